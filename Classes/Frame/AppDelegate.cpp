@@ -1,0 +1,80 @@
+#include "Classes/Frame/AppDelegate.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "Classes/Data/MySetUp.h"
+#include "Classes/Frame/LogoScene.h"
+#include "Classes/Frame/MyDebug.h"
+#include "Classes/Frame/MyGameStateMgr.h"
+#include "Classes/Frame/MyResourceMgr.h"
+#include "Classes/Frame/MySceneMgr.h"
+#include "Classes/Frame/MyScreenMgr.h"
+#include "engine/app/View.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+bool AppDelegate::_bFixedSeed = false;
+long AppDelegate::_lSeed = 0;
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    MyScreenMgr::Release();
+    MySceneMgr::Release();
+    MyGameStateMgr::Release();
+    MyResourceMgr::Release();
+    MySetUp::Release();
+    MyDebug::Release();
+}
+
+void AppDelegate::SetRandomSeed(long lSeed) {
+    _bFixedSeed = true;
+    _lSeed = lSeed;
+}
+
+void AppDelegate::initContextAttributes() {
+    engine::ContextAttributes oAttributes;
+    oAttributes.red = 8;
+    oAttributes.green = 8;
+    oAttributes.blue = 8;
+    oAttributes.alpha = 8;
+    oAttributes.depth = 24;
+    oAttributes.stencil = 8;
+    setContextAttributes(oAttributes);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director& roDirector = engine::Director::getInstance();
+
+    engine::FileUtils::getInstance().setSearchPaths(
+        {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+
+    if (!roDirector.getView()) {
+        roDirector.setView(engine::View::create("Cryptrail", engine::Size(640, 1136)));
+    }
+    roDirector.getView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+
+    roDirector.setDisplayStats(false);
+    roDirector.setAnimationInterval(static_cast<double>(1.0f / 60.0f));
+
+    srand48(_bFixedSeed ? _lSeed : static_cast<long>(std::time(nullptr)));
+
+    MySetUp::GetInstance();
+    MyGameStateMgr::GetInstance();
+    MySceneMgr::GetInstance();
+    MyScreenMgr::GetInstance();
+    MyResourceMgr::GetInstance();
+
+    roDirector.runWithScene(LogoScene::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance().stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance().startAnimation();
+}

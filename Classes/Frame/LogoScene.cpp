@@ -1,0 +1,50 @@
+#include "Classes/Frame/LogoScene.h"
+
+#include "Classes/Frame/HomeScene.h"
+#include "Classes/Frame/MySceneMgr.h"
+#include "Classes/Frame/MyScreenMgr.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/Fade.h"
+#include "engine/actions/Sequence.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+engine::Scene* LogoScene::createScene() {
+    engine::Scene* poScene = engine::Scene::create();
+    LogoScene* poLayer = LogoScene::create();
+    if (!poScene || !poLayer) return nullptr;
+    poScene->addChild(poLayer);
+    MySceneMgr::GetInstance()->ChangScene(SceneType_Logo, poLayer);
+    return poScene;
+}
+
+LogoScene* LogoScene::create() {
+    auto* poLayer = new LogoScene();
+    if (!poLayer->init()) {
+        delete poLayer;
+        return nullptr;
+    }
+    poLayer->autorelease();
+    return poLayer;
+}
+
+bool LogoScene::init() {
+    setContentSize(engine::Director::getInstance().getVisibleSize());
+    _poLogo = engine::Node::create();
+    _poLogo->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    _poLogo->setPosition(MyScreenMgr::GetInstance()->_oCenter);
+    addChild(_poLogo, 0);
+    return true;
+}
+
+void LogoScene::onEnter() {
+    engine::Node::onEnter();
+    _poLogo->setOpacity(0);
+    engine::FadeIn* poFadeIn = engine::FadeIn::create(1.0f);
+    _poLogo->runAction(engine::Sequence::create(
+        {poFadeIn, engine::DelayTime::create(1.0f), poFadeIn->reverse(),
+         engine::CallFunc::create([] {
+             engine::Director::getInstance().replaceScene(HomeScene::createScene());
+         })}));
+}

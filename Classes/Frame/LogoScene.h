@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+class Scene;
+}
+
+// The first scene: the studio logo fades in and out, then the title scene follows.
+class LogoScene : public engine::Node {
+public:
+    static engine::Scene* createScene();
+    static LogoScene* create();
+    bool init() override;
+    void onEnter() override;
+
+private:
+    engine::Node* _poLogo = nullptr;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Classes/Frame/MyGameDefine.h"
+
+// The game state machine. Its address is the payload of "eGameStateChange": a listener reads
+// the new state as the first 32-bit field.
+class MyGameStateMgr {
+public:
+    static MyGameStateMgr* GetInstance();
+    static void Release();
+
+    // The only way to change the state; states 2 and 7 pass straight on to 3.
+    void ChangGameState(GameState eState);
+    // Sends "eGameStateChange" with this manager as payload.
+    void NofityWorld();
+    GameState GetGameState() const { return _eGameState; }
+
+    GameState _eGameState = GameState_None;
+
+private:
+    MyGameStateMgr() = default;
+    static MyGameStateMgr* _poInstance;
+};

@@ -1,0 +1,29 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    elapsed_ = 0.0f;
+    started_ = true;
+}
+
+void Action::stop() {
+    target_ = nullptr;
+}
+
+void Action::step(float dt) {
+    elapsed_ += dt;
+    float progress = duration_ > 0.0f ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+    update(progress);
+}
+
+void Action::update(float) {}
+
+bool Action::isDone() const {
+    return started_ && elapsed_ >= duration_;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/actions/Rotate.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+RotateBy* RotateBy::create(float duration, float degrees) {
+    auto* action = new RotateBy(duration, degrees);
+    action->autorelease();
+    return action;
+}
+
+RotateBy* RotateBy::clone() const { return create(duration_, degrees_); }
+RotateBy* RotateBy::reverse() const { return create(duration_, -degrees_); }
+
+void RotateBy::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    start_ = target->getRotation();
+}
+
+void RotateBy::update(float t) {
+    if (target_) target_->setRotation(start_ + degrees_ * t);
+}
+
+RotateTo* RotateTo::create(float duration, float degrees) {
+    auto* action = new RotateTo(duration, degrees);
+    action->autorelease();
+    return action;
+}
+
+RotateTo* RotateTo::clone() const { return create(duration_, end_); }
+
+void RotateTo::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    start_ = target->getRotation();
+}
+
+void RotateTo::update(float t) {
+    if (target_) target_->setRotation(start_ + (end_ - start_) * t);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/actions/Sequence.h"
+
+namespace engine {
+
+Sequence* Sequence::create(std::initializer_list<Action*> actions) {
+    return create(std::vector<Action*>(actions));
+}
+
+Sequence* Sequence::create(const std::vector<Action*>& actions) {
+    float total = 0.0f;
+    std::vector<Action*> kept;
+    for (Action* action : actions) {
+        if (!action) continue;
+        if (action->getDuration() < 0.0f) return nullptr;
+        kept.push_back(action);
+    }
+    if (kept.empty()) return nullptr;
+    auto* sequence = new Sequence(0.0f);
+    for (Action* action : kept) {
+        sequence->startTimes_.push_back(total);
+        sequence->actions_.emplace_back(action);
+        total += action->getDuration();
+    }
+    sequence->duration_ = total;
+    sequence->autorelease();
+    return sequence;
+}
+
+Sequence* Sequence::clone() const {
+    std::vector<Action*> copies;
+    for (const auto& action : actions_) copies.push_back(action->clone());
+    return create(copies);
+}
+
+Sequence* Sequence::reverse() const {
+    std::vector<Action*> reversed;
+    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
+        Action* step = (*it)->reverse();
+        if (!step) return nullptr;
+        reversed.push_back(step);
+    }
+    return create(reversed);
+}
+
+void Sequence::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+}
+
+void Sequence::stop() {
+    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    Action::stop();
+}
+
+void Sequence::update(float t) {
+    float now = t * duration_;
+    while (current_ < actions_.size()) {
+        Action* action = actions_[current_].get();
+        if (!currentStarted_) {
+            action->startWithTarget(target_);
+            currentStarted_ = true;
+        }
+        float length = action->getDuration();
+        float end = startTimes_[current_] + length;
+        if (now >= end || t >= 1.0f) {
+            action->update(1.0f);
+            action->stop();
+            ++current_;
+            currentStarted_ = false;
+            continue;
+        }
+        action->update(length > 0.0f ? (now - startTimes_[current_]) / length : 1.0f);
+        break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/events/EventListenerCustom.h"
+#include "engine/events/Touch.h"
+
+namespace engine {
+
+class Node;
+
+// Delivers custom events, touches and other listener kinds synchronously.
+//
+// Order within one key: fixed priorities below 0, then scene-graph listeners (top-most drawn
+// node first), then fixed priorities above 0; equal fixed priorities run in registration order.
+// Listeners added during a dispatch are first called by the next dispatch; a listener removed
+// during a dispatch is not called again (its owner may be gone) and is dropped after it.
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+    ~EventDispatcher();
+
+    // The dispatcher keeps a reference. `priority` must not be 0 (reserved for the scene graph).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // Ordered by the node's draw order; paused and resumed with the node, removed on its clean-up.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Shorthand: a custom listener with fixed priority 1. Returns the listener (not retained
+    // for the caller).
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                EventListenerCustom::Callback callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(const Node* node, bool recursive = false);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+
+    void pauseEventListenersForTarget(const Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(const Node* node, bool recursive = false);
+
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+    // Routes one phase of touches through one-by-one then all-at-once listeners.
+    void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
+
+    // Calls `visit(listener)` for every active listener of `key` in dispatch order, stopping when
+    // it returns false. The other listener kinds (physics contacts) dispatch through this.
+    template <typename Visit>
+    void forEachListener(std::string_view key, Visit&& visit) {
+        std::vector<EventListener*>* listeners = beginDispatch(key);
+        if (listeners) {
+            for (std::size_t i = 0; i < listeners->size(); ++i) {
+                EventListener* listener = (*listeners)[i];
+                if (!listener->isActive()) continue;
+                if (!visit(listener)) break;
+            }
+        }
+        endDispatch();
+    }
+
+    bool isDispatching() const { return dispatchDepth_ > 0; }
+    // Registered listeners of one key, pending additions included.
+    std::size_t getListenerCount(std::string_view key) const;
+
+private:
+    std::vector<EventListener*>* beginDispatch(std::string_view key);
+    void endDispatch();
+    // Drops removed listeners and inserts pending ones, unless a dispatch is running.
+    void applyPendingChanges();
+    void insertListener(EventListener* listener);
+    void sortSceneGraphListeners(std::vector<EventListener*>& listeners);
+    void unregister(EventListener* listener);
+    void dispatchTouchOneByOne(TouchPhase phase, Touch* touch, bool& swallowed);
+
+    using ListenerMap = std::map<std::string, std::vector<EventListener*>, std::less<>>;
+    ListenerMap listeners_;
+    std::vector<EventListener*> pendingAdditions_;
+    int dispatchDepth_ = 0;
+    bool hasRemovals_ = false;
+    unsigned long nextSequence_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,437 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+namespace {
+
+unsigned long nextOrderOfArrival() {
+    static unsigned long counter = 0;
+    return ++counter;
+}
+
+std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+}
+
+Scheduler& scheduler() { return Director::getInstance().getScheduler(); }
+ActionManager& actions() { return Director::getInstance().getActionManager(); }
+EventDispatcher& dispatcher() { return Director::getInstance().getEventDispatcher(); }
+
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    if (physicsBody_) {
+        physicsBody_->onDetachedFromNode();
+        physicsBody_->release();
+    }
+    if (Director::hasInstance()) {
+        actions().removeAllActionsFromTarget(this);
+        scheduler().unscheduleAllForTarget(this);
+        dispatcher().removeEventListenersForTarget(this);
+    }
+}
+
+Node* Node::create() {
+    auto* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+// ---- children ----
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+    assert(child && "addChild: child is null");
+    assert(!child->parent_ && "addChild: the child already has a parent; remove it first");
+    assert(child != this && "addChild: a node cannot be its own child");
+    if (!child || child->parent_ || child == this) return;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (child) child->tag_ = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child) child->name_ = name;
+    addChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    child->retain();
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival();
+    child->parent_ = this;
+    child->markTransformChanged();
+    children_.push_back(child);
+    childrenSorted_ = false;
+    if (running_) child->onEnter();
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+    Node* child = children_[index];
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    child->parent_ = nullptr;
+    child->markTransformChanged();
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    child->release();
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : getChildren()) {
+        if (child->tag_ == tag) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : getChildren()) {
+        if (child->name_ == name) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::findDescendantByName(const std::string& name) const {
+    for (Node* child : getChildren()) {
+        if (child->name_ == name) return child;
+        if (Node* found = child->findDescendantByName(name)) return found;
+    }
+    return nullptr;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildren();
+    return children_;
+}
+
+void Node::sortChildren() const {
+    if (childrenSorted_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    childrenSorted_ = true;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) return;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival();
+    childrenSorted_ = false;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        localZOrder_ = z;
+    }
+}
+
+// ---- geometry ----
+
+void Node::markTransformChanged() { ++transformVersion_; }
+
+void Node::setPosition(const Vec2& position) {
+    if (position == position_) return;
+    position_ = position;
+    markTransformChanged();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == anchorPoint_) return;
+    anchorPoint_ = anchor;
+    markTransformChanged();
+}
+
+void Node::setContentSize(const Size& size) {
+    if (size == contentSize_) return;
+    contentSize_ = size;
+    markTransformChanged();
+}
+
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+    markTransformChanged();
+}
+
+void Node::setScaleX(float scale) {
+    scaleX_ = scale;
+    markTransformChanged();
+}
+
+void Node::setScaleY(float scale) {
+    scaleY_ = scale;
+    markTransformChanged();
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    markTransformChanged();
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    // Translate to the position, rotate (clockwise), scale, then move the anchor to the origin.
+    float radians = -rotation_ * 3.14159265358979f / 180.0f;
+    float cosine = std::cos(radians);
+    float sine = std::sin(radians);
+    AffineTransform t;
+    t.a = cosine * scaleX_;
+    t.b = sine * scaleX_;
+    t.c = -sine * scaleY_;
+    t.d = cosine * scaleY_;
+    Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+    t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().concat(t);
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+    return convertToNodeSpace(worldPoint) - anchor;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+    return convertToWorldSpace(nodePoint + anchor);
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+// ---- appearance ----
+
+std::uint8_t Node::getDisplayedOpacity() const {
+    std::uint8_t value = opacity_;
+    for (const Node* p = parent_; p; p = p->parent_) {
+        if (!p->cascadeOpacity_) break;
+        value = multiply(value, p->opacity_);
+    }
+    return value;
+}
+
+Color3B Node::getDisplayedColor() const {
+    Color3B value = color_;
+    for (const Node* p = parent_; p; p = p->parent_) {
+        if (!p->cascadeColor_) break;
+        value = Color3B(multiply(value.r, p->color_.r), multiply(value.g, p->color_.g),
+                        multiply(value.b, p->color_.b));
+    }
+    return value;
+}
+
+// ---- stage ----
+
+void Node::onEnter() {
+    running_ = true;
+    if (physicsBody_) physicsBody_->onNodeEnter();
+    // Copy: a child's onEnter may add or remove siblings.
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    }
+    resume();
+}
+
+void Node::onExit() {
+    pause();
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children) {
+        if (child->parent_ == this && child->running_) child->onExit();
+    }
+    if (physicsBody_) physicsBody_->onNodeExit();
+    running_ = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    dispatcher().removeEventListenersForTarget(this);
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children) child->cleanup();
+}
+
+void Node::pause() {
+    paused_ = true;
+    scheduler().pauseTarget(this);
+    actions().pauseTarget(this);
+    dispatcher().pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    paused_ = false;
+    scheduler().resumeTarget(this);
+    actions().resumeTarget(this);
+    dispatcher().resumeEventListenersForTarget(this);
+}
+
+void Node::pauseSubtree() {
+    walkInDrawOrder([](Node* node) { node->pause(); });
+}
+
+void Node::resumeSubtree() {
+    walkInDrawOrder([](Node* node) { node->resume(); });
+}
+
+// ---- actions ----
+
+Action* Node::runAction(Action* action) {
+    assert(action && "runAction: action is null");
+    if (!action) return nullptr;
+    actions().addAction(action, this, paused_ || !running_);
+    return action;
+}
+
+void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { actions().removeAction(action); }
+void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
+std::size_t Node::getNumberOfRunningActions() const {
+    return actions().getNumberOfRunningActions(this);
+}
+
+// ---- scheduling ----
+
+void Node::scheduleUpdate(int priority) {
+    scheduler().scheduleUpdate(this, priority, paused_ || !running_,
+                               [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+
+void Node::schedule(const std::function<void(float)>& callback, float interval,
+                    const std::string& key) {
+    schedule(callback, interval, Scheduler::kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned repeat,
+                    float delay, const std::string& key) {
+    scheduler().schedule(key, this, interval, repeat, delay, paused_ || !running_, callback);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
+                        const std::string& key) {
+    schedule(callback, 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+
+void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+
+// ---- drawing ----
+
+DrawContext Node::makeChildContext(const DrawContext& parent) const {
+    DrawContext context;
+    context.nodeToWorld = parent.nodeToWorld.concat(getNodeToParentTransform());
+    context.opacity = multiply(parent.opacity, opacity_);
+    context.color = Color3B(multiply(parent.color.r, color_.r), multiply(parent.color.g, color_.g),
+                            multiply(parent.color.b, color_.b));
+    return context;
+}
+
+void Node::visit(Renderer& renderer, const DrawContext& parent) {
+    if (!visible_) return;
+    DrawContext context = makeChildContext(parent);
+    // Children see this node's values only when cascading is on.
+    DrawContext inherited = context;
+    if (!cascadeOpacity_) inherited.opacity = parent.opacity;
+    if (!cascadeColor_) inherited.color = parent.color;
+    const auto& children = getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
+        children[i]->visit(renderer, inherited);
+    }
+    draw(renderer, context);
+    for (; i < children.size(); ++i) children[i]->visit(renderer, inherited);
+}
+
+void Node::draw(Renderer&, const DrawContext&) {}
+
+void Node::walkInDrawOrder(const std::function<void(Node*)>& visitor) {
+    std::vector<Node*> children = getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
+        children[i]->walkInDrawOrder(visitor);
+    }
+    visitor(this);
+    for (; i < children.size(); ++i) children[i]->walkInDrawOrder(visitor);
+}
+
+// ---- physics ----
+
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == physicsBody_) return;
+    if (body) body->retain();
+    if (physicsBody_) {
+        if (running_) physicsBody_->onNodeExit();
+        physicsBody_->onDetachedFromNode();
+        physicsBody_->release();
+    }
+    physicsBody_ = body;
+    if (physicsBody_) {
+        physicsBody_->onAttachedToNode(this);
+        if (running_) physicsBody_->onNodeEnter();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "platform/desktop/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+bool parseNumber(const char* text, long& value) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: cryptrail [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
+           "                 [--resources DIR] [--screenshot FILE [--every N]]\n";
+}
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        auto needValue = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.showHelp = true;
+        } else if (argument == "--frames") {
+            const char* value = needValue("--frames");
+            if (!value || !parseNumber(value, options.frames) || options.frames < 0) {
+                if (error.empty()) error = "--frames needs a count of 0 or more";
+                return false;
+            }
+        } else if (argument == "--seed") {
+            const char* value = needValue("--seed");
+            if (!value || !parseNumber(value, options.seed)) {
+                if (error.empty()) error = "--seed needs a whole number";
+                return false;
+            }
+            options.hasSeed = true;
+        } else if (argument == "--every") {
+            const char* value = needValue("--every");
+            if (!value || !parseNumber(value, options.every) || options.every <= 0) {
+                if (error.empty()) error = "--every needs a count above 0";
+                return false;
+            }
+        } else if (argument == "--data-dir") {
+            const char* value = needValue("--data-dir");
+            if (!value) return false;
+            options.dataDir = value;
+        } else if (argument == "--resources") {
+            const char* value = needValue("--resources");
+            if (!value) return false;
+            options.resourceDir = value;
+        } else if (argument == "--screenshot") {
+            const char* value = needValue("--screenshot");
+            if (!value) return false;
+            options.screenshot = value;
+        } else {
+            error = "unknown option " + argument;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string defaultDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/cryptrail";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/cryptrail";
+    return "./cryptrail-data";
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// Command-line options of the desktop host.
+struct Options {
+    bool headless = false;
+    long frames = -1;  // negative: run until the window closes (headless default: 600)
+    bool hasSeed = false;
+    long seed = 0;
+    std::string dataDir;       // writable directory; empty: the user's data directory
+    std::string resourceDir;   // content; empty: the build's Resources folder
+    std::string screenshot;    // file to write, "%d" for numbered frames
+    long every = 0;            // with a numbered screenshot: every Nth frame
+    bool showHelp = false;
+};
+
+// Parses argv; on an error returns false with a message in `error`.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+// The default writable directory: $XDG_DATA_HOME/cryptrail or ~/.local/share/cryptrail.
+std::string defaultDataDirectory();
+const char* usageText();

@@ -1,0 +1,74 @@
+// The desktop host of Cryptrail: runs the game headless, frame by frame.
+#include <cstdio>
+#include <string>
+
+#include "Classes/Frame/AppDelegate.h"
+#include "Classes/Frame/MyGameStateMgr.h"
+#include "Classes/Frame/MySceneMgr.h"
+#include "engine/app/View.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "platform/desktop/Options.h"
+
+#ifndef CRYPTRAIL_RESOURCE_DIR
+#define CRYPTRAIL_RESOURCE_DIR "Resources"
+#endif
+
+namespace {
+
+const char* sceneName(int type) {
+    switch (type) {
+        case SceneType_Main: return "main";
+        case SceneType_Logo: return "logo";
+        case SceneType_Home: return "title";
+        default: return "none";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "cryptrail: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    if (options.showHelp) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(options.resourceDir.empty() ? CRYPTRAIL_RESOURCE_DIR : options.resourceDir);
+    std::string dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
+    if (!engine::FileUtils::createDirectories(dataDir)) {
+        std::fprintf(stderr, "cryptrail: cannot create the data directory %s\n", dataDir.c_str());
+        return 1;
+    }
+    files.setWritablePath(dataDir);
+
+    if (options.hasSeed) AppDelegate::SetRandomSeed(options.seed);
+    long frames = options.frames >= 0 ? options.frames : 600;
+
+    engine::Director& director = engine::Director::getInstance();
+    director.setView(engine::View::create("Cryptrail", engine::Size(640, 1136)));
+
+    auto* app = new AppDelegate();
+    app->initContextAttributes();
+    if (!app->applicationDidFinishLaunching()) {
+        delete app;
+        engine::Director::destroyInstance();
+        return 1;
+    }
+    const float dt = static_cast<float>(director.getAnimationInterval());
+    for (long frame = 0; frame < frames; ++frame) director.mainLoop(dt);
+
+    std::printf("cryptrail: scene=%s state=%d frames=%llu\n",
+                sceneName(MySceneMgr::GetInstance()->_eSceneType),
+                static_cast<int>(MyGameStateMgr::GetInstance()->_eGameState),
+                static_cast<unsigned long long>(director.getTotalFrames()));
+    delete app;
+    engine::Director::destroyInstance();
+    return 0;
+}
