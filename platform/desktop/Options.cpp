@@ -6,12 +6,35 @@
 namespace {
 
 bool parseNumber(const char* text, long& value) {
-    if (!text || !*text) return false;
+    if (!text || !*text)
+        return false;
     char* end = nullptr;
     errno = 0;
     long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0') return false;
+    if (errno != 0 || *end != '\0')
+        return false;
     value = parsed;
+    return true;
+}
+
+// "WxH" with both sides from 1 to 16384 pixels.
+bool parseSize(const char* text, int& width, int& height) {
+    if (!text)
+        return false;
+    std::string value = text;
+    std::size_t cross = value.find('x');
+    if (cross == std::string::npos)
+        return false;
+    long w = 0;
+    long h = 0;
+    if (!parseNumber(value.substr(0, cross).c_str(), w) ||
+        !parseNumber(value.substr(cross + 1).c_str(), h)) {
+        return false;
+    }
+    if (w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 
@@ -19,7 +42,9 @@ bool parseNumber(const char* text, long& value) {
 
 const char* usageText() {
     return "usage: cryptrail [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
-           "                 [--resources DIR] [--screenshot FILE [--every N]]\n";
+           "                 [--resources DIR] [--size WxH] [--no-render]\n"
+           "                 [--screenshot FILE [--every N]]\n"
+           "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -39,33 +64,48 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (argument == "--frames") {
             const char* value = needValue("--frames");
             if (!value || !parseNumber(value, options.frames) || options.frames < 0) {
-                if (error.empty()) error = "--frames needs a count of 0 or more";
+                if (error.empty())
+                    error = "--frames needs a count of 0 or more";
                 return false;
             }
         } else if (argument == "--seed") {
             const char* value = needValue("--seed");
             if (!value || !parseNumber(value, options.seed)) {
-                if (error.empty()) error = "--seed needs a whole number";
+                if (error.empty())
+                    error = "--seed needs a whole number";
                 return false;
             }
             options.hasSeed = true;
         } else if (argument == "--every") {
             const char* value = needValue("--every");
             if (!value || !parseNumber(value, options.every) || options.every <= 0) {
-                if (error.empty()) error = "--every needs a count above 0";
+                if (error.empty())
+                    error = "--every needs a count above 0";
                 return false;
             }
         } else if (argument == "--data-dir") {
             const char* value = needValue("--data-dir");
-            if (!value) return false;
+            if (!value)
+                return false;
             options.dataDir = value;
         } else if (argument == "--resources") {
             const char* value = needValue("--resources");
-            if (!value) return false;
+            if (!value)
+                return false;
             options.resourceDir = value;
+        } else if (argument == "--size" || argument == "--window") {
+            const char* value = needValue(argument.c_str());
+            if (!value || !parseSize(value, options.width, options.height)) {
+                if (error.empty())
+                    error = argument + " needs WxH, e.g. 800x1136";
+                return false;
+            }
+        } else if (argument == "--no-render") {
+            options.noRender = true;
         } else if (argument == "--screenshot") {
             const char* value = needValue("--screenshot");
-            if (!value) return false;
+            if (!value)
+                return false;
             options.screenshot = value;
         } else {
             error = "unknown option " + argument;
@@ -77,8 +117,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
 
 std::string defaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/cryptrail";
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/cryptrail";
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/cryptrail";
+    if (home && *home)
+        return std::string(home) + "/.local/share/cryptrail";
     return "./cryptrail-data";
 }

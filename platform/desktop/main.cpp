@@ -1,13 +1,13 @@
-// The desktop host of Cryptrail: runs the game headless, frame by frame.
+// The desktop host of Cryptrail: runs the game in a window, or headless frame by frame.
 #include <cstdio>
 #include <string>
 
 #include "Classes/Frame/AppDelegate.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
-#include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/Options.h"
 
 #ifndef CRYPTRAIL_RESOURCE_DIR
@@ -18,10 +18,14 @@ namespace {
 
 const char* sceneName(int type) {
     switch (type) {
-        case SceneType_Main: return "main";
-        case SceneType_Logo: return "logo";
-        case SceneType_Home: return "title";
-        default: return "none";
+        case SceneType_Main:
+            return "main";
+        case SceneType_Logo:
+            return "logo";
+        case SceneType_Home:
+            return "title";
+        default:
+            return "none";
     }
 }
 
@@ -40,35 +44,29 @@ int main(int argc, char** argv) {
     }
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(options.resourceDir.empty() ? CRYPTRAIL_RESOURCE_DIR : options.resourceDir);
+    files.setResourceRoot(options.resourceDir.empty() ? CRYPTRAIL_RESOURCE_DIR
+                                                      : options.resourceDir);
     std::string dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
     if (!engine::FileUtils::createDirectories(dataDir)) {
         std::fprintf(stderr, "cryptrail: cannot create the data directory %s\n", dataDir.c_str());
         return 1;
     }
     files.setWritablePath(dataDir);
+    if (options.hasSeed)
+        AppDelegate::SetRandomSeed(options.seed);
 
-    if (options.hasSeed) AppDelegate::SetRandomSeed(options.seed);
-    long frames = options.frames >= 0 ? options.frames : 600;
-
-    engine::Director& director = engine::Director::getInstance();
-    director.setView(engine::View::create("Cryptrail", engine::Size(640, 1136)));
-
-    auto* app = new AppDelegate();
-    app->initContextAttributes();
-    if (!app->applicationDidFinishLaunching()) {
+    int status = 0;
+    {
+        DesktopHost host(options);
+        auto* app = new AppDelegate();
+        status = host.run(*app);
+        engine::Director& director = engine::Director::getInstance();
+        std::printf("cryptrail: scene=%s state=%d frames=%llu\n",
+                    sceneName(MySceneMgr::GetInstance()->_eSceneType),
+                    static_cast<int>(MyGameStateMgr::GetInstance()->_eGameState),
+                    static_cast<unsigned long long>(director.getTotalFrames()));
         delete app;
         engine::Director::destroyInstance();
-        return 1;
     }
-    const float dt = static_cast<float>(director.getAnimationInterval());
-    for (long frame = 0; frame < frames; ++frame) director.mainLoop(dt);
-
-    std::printf("cryptrail: scene=%s state=%d frames=%llu\n",
-                sceneName(MySceneMgr::GetInstance()->_eSceneType),
-                static_cast<int>(MyGameStateMgr::GetInstance()->_eGameState),
-                static_cast<unsigned long long>(director.getTotalFrames()));
-    delete app;
-    engine::Director::destroyInstance();
-    return 0;
+    return status;
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/desktop/Options.h"
+
+namespace engine {
+class Application;
+}
+class SdlRenderer;
+class SdlInput;
+class WindowRenderer;
+
+// Runs the application on the desktop: in a window when a display is there (and not asked
+// otherwise), headless with the software renderer when not. Owns SDL for the run.
+class DesktopHost {
+  public:
+    explicit DesktopHost(const Options& options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Launches `app` and runs frames until the frame count is reached or the window closes.
+    // Returns the program's exit status: 0, or 1 when launching or a screenshot failed.
+    int run(engine::Application& app);
+    bool isHeadless() const { return !window_; }
+
+  private:
+    bool openWindow();
+    void openAudio();
+    void runHeadless(engine::Application& app);
+    void runWindowed(engine::Application& app);
+    void followWindowSize();
+    void saveScreenshotIfDue(long frame, bool isLast);
+
+    Options options_;
+    bool sdlVideo_ = false;
+    bool sdlAudio_ = false;
+    std::unique_ptr<WindowRenderer> window_;
+    std::unique_ptr<SdlRenderer> offscreen_;
+    std::unique_ptr<SdlInput> input_;
+    bool screenshotFailed_ = false;
+};
