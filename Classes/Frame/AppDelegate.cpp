@@ -11,6 +11,7 @@
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "engine/app/View.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -73,8 +74,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance().stopAnimation();
+    engine::AudioEngine::getInstance().pauseAll();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance().startAnimation();
+    engine::AudioEngine::getInstance().resumeAll();
 }

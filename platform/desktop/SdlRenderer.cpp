@@ -152,9 +152,14 @@ void SdlRenderer::drawQuad(const engine::Quad& quad) {
         vertices[i].color = SDL_Color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
         vertices[i].tex_coord = SDL_FPoint{quad.uvs[i].x, quad.uvs[i].y};
     }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6) == 0)
+    // One triangle per call: handed a whole quad, SDL's software renderer takes a shortcut for
+    // axis-aligned rectangles that ignores a quarter-turned picture.
+    static const int kFirst[3] = {0, 1, 2};
+    static const int kSecond[3] = {0, 2, 3};
+    if (SDL_RenderGeometry(renderer_, texture, vertices, 4, kFirst, 3) == 0 &&
+        SDL_RenderGeometry(renderer_, texture, vertices, 4, kSecond, 3) == 0) {
         ++drawnQuads_;
+    }
 }
 
 SDL_Texture* SdlRenderer::textureFor(const engine::Texture& texture) {
