@@ -140,10 +140,10 @@ void SdlRenderer::drawQuad(const engine::Quad& quad) {
         return;
     if (!clips_.empty() && isEmpty(clips_.back()))
         return;
-    SDL_Texture* texture = nullptr;
+    Upload* upload = nullptr;
     if (quad.texture) {
-        texture = textureFor(*quad.texture);
-        if (!texture)
+        upload = textureFor(*quad.texture);
+        if (!upload)
             return;  // said once in the log; drawn as nothing
     }
     SDL_Vertex vertices[4];
@@ -152,21 +152,89 @@ void SdlRenderer::drawQuad(const engine::Quad& quad) {
         vertices[i].color = SDL_Color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
         vertices[i].tex_coord = SDL_FPoint{quad.uvs[i].x, quad.uvs[i].y};
     }
-    // One triangle per call: handed a whole quad, SDL's software renderer takes a shortcut for
-    // axis-aligned rectangles that ignores a quarter-turned picture.
-    static const int kFirst[3] = {0, 1, 2};
-    static const int kSecond[3] = {0, 2, 3};
-    if (SDL_RenderGeometry(renderer_, texture, vertices, 4, kFirst, 3) == 0 &&
-        SDL_RenderGeometry(renderer_, texture, vertices, 4, kSecond, 3) == 0) {
+    if (drawUpright(quad, vertices, upload)) {
         ++drawnQuads_;
+        return;
     }
+    if (upload)
+        modulate(*upload, SDL_Color{255, 255, 255, 255});
+    if (drawTriangles(vertices, upload ? upload->texture : nullptr))
+        ++drawnQuads_;
 }
 
-SDL_Texture* SdlRenderer::textureFor(const engine::Texture& texture) {
+void SdlRenderer::modulate(Upload& upload, const SDL_Color& color) {
+    // Changing a texture's tint makes the software renderer prepare its copy again, so it is
+    // changed only when it differs.
+    if (upload.tint.r == color.r && upload.tint.g == color.g && upload.tint.b == color.b &&
+        upload.tint.a == color.a) {
+        return;
+    }
+    SDL_SetTextureColorMod(upload.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(upload.texture, color.a);
+    upload.tint = color;
+}
+
+bool SdlRenderer::drawUpright(const engine::Quad& quad, const SDL_Vertex* v, Upload* upload) {
+    // Most sprites are neither turned nor sheared: a rectangle copy is exact for them and many
+    // times faster than triangles in the software renderer.
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    const SDL_FPoint& bl = v[0].position;
+    const SDL_FPoint& br = v[1].position;
+    const SDL_FPoint& tr = v[2].position;
+    const SDL_FPoint& tl = v[3].position;
+    if (!same(bl.y, br.y) || !same(tl.y, tr.y) || !same(bl.x, tl.x) || !same(br.x, tr.x)) {
+        return false;
+    }
+    SDL_FRect target{std::min(bl.x, br.x), std::min(bl.y, tl.y), std::fabs(br.x - bl.x),
+                     std::fabs(bl.y - tl.y)};
+    if (target.w <= 0.0f || target.h <= 0.0f)
+        return true;  // nothing to cover
+    const SDL_Color& color = v[0].color;
+    if (!upload) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        return SDL_RenderFillRectF(renderer_, &target) == 0;
+    }
+    const engine::Vec2* uv = quad.uvs;
+    if (!same(uv[0].y, uv[1].y) || !same(uv[3].y, uv[2].y) || !same(uv[0].x, uv[3].x) ||
+        !same(uv[1].x, uv[2].x)) {
+        return false;
+    }
+    int width = quad.texture->getWidth();
+    int height = quad.texture->getHeight();
+    float u0 = std::min(uv[0].x, uv[1].x);
+    float u1 = std::max(uv[0].x, uv[1].x);
+    float v0 = std::min(uv[0].y, uv[3].y);
+    float v1 = std::max(uv[0].y, uv[3].y);
+    int x0 = static_cast<int>(std::lround(u0 * width));
+    int y0 = static_cast<int>(std::lround(v0 * height));
+    SDL_Rect source{x0, y0, static_cast<int>(std::lround(u1 * width)) - x0,
+                    static_cast<int>(std::lround(v1 * height)) - y0};
+    if (source.w <= 0 || source.h <= 0)
+        return false;
+    // The picture runs left to right along u and top to bottom along v unless mirrored.
+    bool mirrorX = (br.x < bl.x) != (uv[1].x < uv[0].x);
+    bool mirrorY = (tl.y > bl.y) != (uv[3].y > uv[0].y);
+    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    modulate(*upload, color);
+    if (flip == 0)
+        return SDL_RenderCopyF(renderer_, upload->texture, &source, &target) == 0;
+    return SDL_RenderCopyExF(renderer_, upload->texture, &source, &target, 0.0, nullptr,
+                             static_cast<SDL_RendererFlip>(flip)) == 0;
+}
+
+bool SdlRenderer::drawTriangles(const SDL_Vertex* vertices, SDL_Texture* texture) {
+    // One triangle per call: handed a whole quad, SDL's software renderer takes a shortcut for
+    // rectangles that ignores a quarter-turned picture.
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    return SDL_RenderGeometry(renderer_, texture, vertices, 4, kQuad, 3) == 0 &&
+           SDL_RenderGeometry(renderer_, texture, vertices, 4, kQuad + 3, 3) == 0;
+}
+
+SdlRenderer::Upload* SdlRenderer::textureFor(const engine::Texture& texture) {
     Upload& upload = textures_[texture.getId()];
     upload.lastUsedFrame = frame_;
     if (upload.version == texture.getVersion())
-        return upload.texture;
+        return upload.texture ? &upload : nullptr;
 
     bool reuse = upload.texture && upload.width == texture.getWidth() &&
                  upload.height == texture.getHeight();
@@ -175,6 +243,7 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Texture& texture) {
         upload.texture = nullptr;
     }
     if (!upload.texture) {
+        upload.tint = SDL_Color{255, 255, 255, 255};
         upload.texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                               texture.getWidth(), texture.getHeight());
@@ -195,7 +264,7 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Texture& texture) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(upload.texture, SDL_BLENDMODE_BLEND);
-    return upload.texture;
+    return &upload;
 }
 
 void SdlRenderer::evictIdleTextures() {

@@ -69,9 +69,15 @@ class SdlRenderer : public engine::Renderer {
         int width = 0;
         int height = 0;
         std::uint64_t lastUsedFrame = 0;
+        SDL_Color tint{255, 255, 255, 255};  // the texture's colour and alpha modulation
     };
 
-    SDL_Texture* textureFor(const engine::Texture& texture);
+    // The uploaded copy of `texture`, or null when it cannot be uploaded.
+    Upload* textureFor(const engine::Texture& texture);
+    void modulate(Upload& upload, const SDL_Color& color);
+    // An upright or mirrored rectangle as one copy; false when the quad is turned or sheared.
+    bool drawUpright(const engine::Quad& quad, const SDL_Vertex* vertices, Upload* upload);
+    bool drawTriangles(const SDL_Vertex* vertices, SDL_Texture* texture);
     void evictIdleTextures();
     SDL_FPoint toPixels(const engine::Vec2& point) const;
     SDL_Rect toPixels(const engine::Rect& rect) const;

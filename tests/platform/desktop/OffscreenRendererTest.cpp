@@ -54,6 +54,20 @@ engine::Texture* stripe(std::initializer_list<Color4B> columns) {
     return engine::Texture::createWithPixels(width, kBlock, rgba);
 }
 
+// A 32 x 32 picture of four 16 x 16 blocks.
+engine::Texture* blocks(Color4B topLeft, Color4B topRight, Color4B bottomLeft,
+                        Color4B bottomRight) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const Color4B& c =
+                y < 16 ? (x < 16 ? topLeft : topRight) : (x < 16 ? bottomLeft : bottomRight);
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return engine::Texture::createWithPixels(32, 32, rgba);
+}
+
 class OffscreenRendererTest : public EngineFixture {
   protected:
     void SetUp() override {
@@ -172,27 +186,82 @@ TEST_F(OffscreenRendererTest, QuadLandsWherePositionAnchorAndScaleSay) {
     EXPECT_TRUE(colourIs(atDesign(200, 355), kClear));
 }
 
+struct Probe {
+    Vec2 offset;  // from the node's centre, in design points
+    Color4B expected;
+};
+
+struct TurnCase {
+    float scaleX;
+    float scaleY;
+    float rotation;
+    std::vector<Probe> probes;
+};
+
 TEST_F(OffscreenRendererTest, MirroringAndRotationMoveThePicture) {
-    // Left half red, right half blue; the node is centred on (320, 568).
-    auto place = [&](float scaleX, float rotation) {
-        scene_->removeAllChildren();
-        QuadNode* node = addQuad(Rect(320, 568, 200, 100), stripe({kRed, kBlue}));
-        node->setAnchorPoint(Vec2(0.5f, 0.5f));
-        node->setScaleX(scaleX);
-        node->setRotation(rotation);
-        drawFrame();
+    // A 200 x 100 node centred on (320, 568) showing red and blue on top, green and yellow
+    // below.
+    const Color4B green{0, 255, 0, 255};
+    const Color4B yellow{255, 255, 0, 255};
+    const std::vector<TurnCase> cases = {
+        {1, 1, 0, {{{-60, 25}, kRed}, {{60, 25}, kBlue}, {{-60, -25}, green}, {{60, -25}, yellow}}},
+        {-1,
+         1,
+         0,
+         {{{-60, 25}, kBlue}, {{60, 25}, kRed}, {{-60, -25}, yellow}, {{60, -25}, green}}},
+        {1,
+         -1,
+         0,
+         {{{-60, 25}, green}, {{60, 25}, yellow}, {{-60, -25}, kRed}, {{60, -25}, kBlue}}},
+        {-1,
+         -1,
+         0,
+         {{{-60, 25}, yellow}, {{60, 25}, green}, {{-60, -25}, kBlue}, {{60, -25}, kRed}}},
+        // A quarter turn clockwise: the left end goes up, the top edge to the right.
+        {1,
+         1,
+         90,
+         {{{-25, 60}, green},
+          {{25, 60}, kRed},
+          {{-25, -60}, yellow},
+          {{25, -60}, kBlue},
+          {{-60, 0}, kClear}}},
+        // An eighth of a turn: drawn as triangles.
+        {1, 1, 45, {{{-24.7f, 60.1f}, kRed}, {{24.7f, -60.1f}, yellow}, {{90, 90}, kClear}}},
     };
-    place(1.0f, 0.0f);
-    EXPECT_TRUE(colourIs(atDesign(260, 568), kRed));
-    EXPECT_TRUE(colourIs(atDesign(380, 568), kBlue));
-    place(-1.0f, 0.0f);
-    EXPECT_TRUE(colourIs(atDesign(260, 568), kBlue));
-    EXPECT_TRUE(colourIs(atDesign(380, 568), kRed));
-    // A quarter turn clockwise brings the left end to the top.
-    place(1.0f, 90.0f);
-    EXPECT_TRUE(colourIs(atDesign(320, 628), kRed));
-    EXPECT_TRUE(colourIs(atDesign(320, 508), kBlue));
-    EXPECT_TRUE(colourIs(atDesign(260, 568), kClear));
+    for (const TurnCase& c : cases) {
+        scene_->removeAllChildren();
+        engine::Texture* picture = blocks(kRed, kBlue, green, yellow);
+        QuadNode* node = addQuad(Rect(320, 568, 200, 100), picture);
+        node->setAnchorPoint(Vec2(0.5f, 0.5f));
+        node->setScaleX(c.scaleX);
+        node->setScaleY(c.scaleY);
+        node->setRotation(c.rotation);
+        drawFrame();
+        for (const Probe& probe : c.probes) {
+            EXPECT_TRUE(
+                colourIs(atDesign(320 + probe.offset.x, 568 + probe.offset.y), probe.expected))
+                << "scale " << c.scaleX << "," << c.scaleY << " rotation " << c.rotation
+                << " at offset " << probe.offset.x << "," << probe.offset.y;
+        }
+    }
+}
+
+TEST_F(OffscreenRendererTest, TintAndOpacityStayWithTheirQuad) {
+    engine::Texture* white = stripe({kWhite});
+    QuadNode* tinted = addQuad(Rect(0, 0, 100, 100), white);
+    tinted->setColor(engine::Color3B(0, 255, 0));
+    tinted->setOpacity(128);
+    addQuad(Rect(200, 0, 100, 100), white);
+    QuadNode* turned = addQuad(Rect(400, 0, 100, 100), white);
+    turned->setRotation(30.0f);
+    turned->setColor(engine::Color3B(255, 0, 0));
+    addQuad(Rect(0, 200, 100, 100), white);
+    drawFrame();
+    EXPECT_TRUE(colourIs(atDesign(50, 50), Color4B{10, 148, 30, 255}));
+    EXPECT_TRUE(colourIs(atDesign(250, 50), kWhite));
+    EXPECT_TRUE(colourIs(atDesign(450, 50), kRed));
+    EXPECT_TRUE(colourIs(atDesign(50, 250), kWhite));
 }
 
 TEST_F(OffscreenRendererTest, OpacityAndColourCascadeToChildren) {
