@@ -91,11 +91,12 @@ class ProgramTest : public ::testing::Test {
     }
 
     // Runs the program with no display named, whatever the machine running the tests has.
-    ProgramRun run(const std::string& arguments) const {
-        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
-                              std::string(CRYPTRAIL_PROGRAM) + "' --data-dir '" + dir_ +
-                              "/data' --resources '" CRYPTRAIL_RESOURCE_DIR "' " + arguments +
-                              " 2>&1";
+    // `environment` adds variables ("NAME=value ...") for the program.
+    ProgramRun run(const std::string& arguments, const std::string& environment = "") const {
+        std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " '" +
+            std::string(CRYPTRAIL_PROGRAM) + "' --data-dir '" + dir_ +
+            "/data' --resources '" CRYPTRAIL_RESOURCE_DIR "' " + arguments + " 2>&1";
         ProgramRun result;
         std::FILE* pipe = popen(command.c_str(), "r");
         if (!pipe)
@@ -142,6 +143,24 @@ TEST_F(ProgramTest, RunsHeadlessThroughLogoAndTitleAndPicturesTheTitlePage) {
     }
     EXPECT_GT(picture.colourCount(80, 0, 720, 1136), 1) << "the title page is one flat colour";
     EXPECT_FALSE(picture.isBlack(80, 0, 720, 1136));
+}
+
+// SDL's offscreen display stands in for a desktop: the window loop, its screenshot and the
+// mixer (on the dummy audio driver) run as they would on a real one.
+TEST_F(ProgramTest, WindowLoopRunsOnAStandInDisplay) {
+    ProgramRun result = run("--frames 20 --size 800x1136 --screenshot '" + dir_ + "/window.png'",
+                            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("display: 800x1136 window on offscreen"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("audio: playing through dummy"), std::string::npos);
+    EXPECT_NE(result.output.find("frames=20"), std::string::npos);
+    Picture picture(dir_ + "/window.png");
+    ASSERT_TRUE(picture.isLoaded());
+    EXPECT_EQ(picture.width(), 800);
+    EXPECT_EQ(picture.height(), 1136);
+    EXPECT_TRUE(picture.isBlack(0, 0, 80, 1136));
+    EXPECT_TRUE(picture.isBlack(720, 0, 800, 1136));
 }
 
 TEST_F(ProgramTest, NumberedScreenshotsEveryNthFrame) {
