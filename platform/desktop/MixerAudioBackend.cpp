@@ -41,7 +41,11 @@ Mix_Chunk* MixerAudioBackend::load(const std::string& path) {
         return it->second;
     if (failed_.count(path))
         return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // The file is opened and closed here: on some undecodable files SDL_mixer does not close
+    // a file it was asked to.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!chunk) {
         engine::logf("audio: cannot load %s: %s", path.c_str(), Mix_GetError());
         failed_[path] = true;
