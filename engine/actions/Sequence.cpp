@@ -1,5 +1,7 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/actions/ActionList.h"
+
 namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<Action*> actions) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/actions/ActionList.h"
+
 namespace engine {
 
 Spawn* Spawn::create(std::initializer_list<Action*> actions) {

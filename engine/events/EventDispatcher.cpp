@@ -161,30 +161,25 @@ void EventDispatcher::removeAllEventListeners() {
     applyPendingChanges();
 }
 
-void EventDispatcher::pauseEventListenersForTarget(const Node* node, bool recursive) {
+void EventDispatcher::setPausedForTarget(const Node* node, bool recursive, bool paused) {
     for (auto& [key, listeners] : listeners_) {
         for (EventListener* listener : listeners) {
             if (matchesTarget(listener, node, recursive))
-                listener->paused_ = true;
+                listener->paused_ = paused;
         }
     }
     for (EventListener* listener : pendingAdditions_) {
         if (matchesTarget(listener, node, recursive))
-            listener->paused_ = true;
+            listener->paused_ = paused;
     }
 }
 
+void EventDispatcher::pauseEventListenersForTarget(const Node* node, bool recursive) {
+    setPausedForTarget(node, recursive, true);
+}
+
 void EventDispatcher::resumeEventListenersForTarget(const Node* node, bool recursive) {
-    for (auto& [key, listeners] : listeners_) {
-        for (EventListener* listener : listeners) {
-            if (matchesTarget(listener, node, recursive))
-                listener->paused_ = false;
-        }
-    }
-    for (EventListener* listener : pendingAdditions_) {
-        if (matchesTarget(listener, node, recursive))
-            listener->paused_ = false;
-    }
+    setPausedForTarget(node, recursive, false);
 }
 
 std::vector<EventListener*>* EventDispatcher::beginDispatch(std::string_view key) {

@@ -76,6 +76,7 @@ class EventDispatcher {
     void insertListener(EventListener* listener);
     void sortSceneGraphListeners(std::vector<EventListener*>& listeners);
     void unregister(EventListener* listener);
+    void setPausedForTarget(const Node* node, bool recursive, bool paused);
     void dispatchTouchOneByOne(TouchPhase phase, Touch* touch, bool& swallowed);
 
     using ListenerMap = std::map<std::string, std::vector<EventListener*>, std::less<>>;

@@ -150,36 +150,32 @@ void Scheduler::unscheduleAll() {
         compact();
 }
 
-void Scheduler::pauseTarget(const void* target) {
-    pausedTargets_.insert(target);
+void Scheduler::setTargetPaused(const void* target, bool paused) {
+    if (paused) {
+        pausedTargets_.insert(target);
+    } else {
+        pausedTargets_.erase(target);
+    }
     for (auto* list : {&updates_, &pendingUpdates_}) {
         for (UpdateEntry& entry : *list) {
             if (entry.target == target)
-                entry.paused = true;
+                entry.paused = paused;
         }
     }
     for (auto* list : {&timers_, &pendingTimers_}) {
         for (TimerEntry& entry : *list) {
             if (entry.target == target)
-                entry.paused = true;
+                entry.paused = paused;
         }
     }
 }
 
+void Scheduler::pauseTarget(const void* target) {
+    setTargetPaused(target, true);
+}
+
 void Scheduler::resumeTarget(const void* target) {
-    pausedTargets_.erase(target);
-    for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (UpdateEntry& entry : *list) {
-            if (entry.target == target)
-                entry.paused = false;
-        }
-    }
-    for (auto* list : {&timers_, &pendingTimers_}) {
-        for (TimerEntry& entry : *list) {
-            if (entry.target == target)
-                entry.paused = false;
-        }
-    }
+    setTargetPaused(target, false);
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {

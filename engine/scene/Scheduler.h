@@ -69,6 +69,7 @@ class Scheduler {
     const TimerEntry* findTimer(const std::string& key, const void* target) const;
     void insertUpdate(UpdateEntry entry);
     void runTimer(TimerEntry& timer, float dt);
+    void setTargetPaused(const void* target, bool paused);
     void compact();
 
     std::vector<UpdateEntry> updates_;
