@@ -147,7 +147,9 @@ void Widget::handleEnded(Touch* touch, bool cancelled) {
     onOwnTouchEnded(touch, cancelled);
     passToAncestors(cancelled ? TouchPhase::Cancelled : TouchPhase::Ended, touch);
     if (!pressCancelled_) {
-        bool inside = !cancelled && highlighted_;
+        // The end point decides, even when no move was reported on the way out.
+        bool inside = !cancelled && enabled_ && hitTest(touch->getLocation()) &&
+                      isReachableAt(touch->getLocation());
         highlighted_ = false;
         onPressStateChanged();
         if (inside) onReleasedInside();
