@@ -10,6 +10,7 @@
 #include "Classes/Frame/MyResourceMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
+#include "Classes/Platform/MyPlatformInterface.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
@@ -25,6 +26,7 @@ AppDelegate::~AppDelegate() {
     MyScreenMgr::Release();
     MySceneMgr::Release();
     MyGameStateMgr::Release();
+    MyPlatformInterface::Release();
     MyResourceMgr::Release();
     MySetUp::Release();
     MyDebug::Release();
@@ -66,6 +68,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyGameStateMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
+    MyPlatformInterface::GetInstance();
     MyResourceMgr::GetInstance();
 
     roDirector.runWithScene(LogoScene::createScene());

@@ -1,14 +1,17 @@
 #include "Classes/Frame/LogoScene.h"
 
 #include "Classes/Frame/HomeScene.h"
+#include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
+#include "Classes/Platform/MyPlatformInterface.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Fade.h"
 #include "engine/actions/Sequence.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
 
 engine::Scene* LogoScene::createScene() {
     engine::Scene* poScene = engine::Scene::create();
@@ -32,8 +35,9 @@ LogoScene* LogoScene::create() {
 
 bool LogoScene::init() {
     setContentSize(engine::Director::getInstance().getVisibleSize());
-    _poLogo = engine::Node::create();
-    _poLogo->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    _poLogo = engine::Sprite::create("Logo.png");
+    // Without its picture the logo still takes its time, so the title comes as usual.
+    if (!_poLogo) _poLogo = engine::Sprite::create();
     _poLogo->setPosition(MyScreenMgr::GetInstance()->_oCenter);
     addChild(_poLogo, 0);
     return true;
@@ -41,6 +45,8 @@ bool LogoScene::init() {
 
 void LogoScene::onEnter() {
     engine::Node::onEnter();
+    MyDebug::Log(LogType_Scene, "LogoScene: logo scene entered");
+    MyPlatformInterface::GetInstance()->RequestOClikInterstitialAd();
     _poLogo->setOpacity(0);
     engine::FadeIn* poFadeIn = engine::FadeIn::create(1.0f);
     _poLogo->runAction(engine::Sequence::create({poFadeIn, engine::DelayTime::create(1.0f),

@@ -4,6 +4,7 @@
 
 namespace engine {
 class Scene;
+class Sprite;
 }
 
 // The first scene: the studio logo fades in and out, then the title scene follows.
@@ -15,5 +16,5 @@ class LogoScene : public engine::Node {
     void onEnter() override;
 
   private:
-    engine::Node* _poLogo = nullptr;
+    engine::Sprite* _poLogo = nullptr;
 };

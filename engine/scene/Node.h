@@ -28,6 +28,10 @@ class Node : public Ref {
     static Node* create();
     // Set-up after construction; subclasses extend it and return false on failure.
     virtual bool init() { return true; }
+    // An autoreleased copy of this node and its subtree (not running, no actions, callbacks or
+    // listeners). Kinds that carry more than the node's own properties override it; the base
+    // copies a plain node (engine/scene/NodeCloner.h).
+    virtual Node* clone() const;
 
     // Children.
     void addChild(Node* child);

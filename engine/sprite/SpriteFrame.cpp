@@ -1,0 +1,23 @@
+#include "engine/sprite/SpriteFrame.h"
+
+namespace engine {
+
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& pixelRect) {
+    if (!texture || pixelRect.minX() < 0.0f || pixelRect.minY() < 0.0f ||
+        pixelRect.size.width <= 0.0f || pixelRect.size.height <= 0.0f ||
+        pixelRect.maxX() > static_cast<float>(texture->getWidth()) ||
+        pixelRect.maxY() > static_cast<float>(texture->getHeight())) {
+        return nullptr;
+    }
+    auto* frame = new SpriteFrame(texture, pixelRect);
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrame* SpriteFrame::create(Texture* texture) {
+    if (!texture) return nullptr;
+    return create(texture, Rect(0.0f, 0.0f, static_cast<float>(texture->getWidth()),
+                                static_cast<float>(texture->getHeight())));
+}
+
+}  // namespace engine

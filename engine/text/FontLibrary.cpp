@@ -1,0 +1,42 @@
+#include "engine/text/FontLibrary.h"
+
+#include <fstream>
+
+#include "engine/io/FileUtils.h"
+
+namespace engine {
+namespace FontLibrary {
+namespace {
+
+bool endsWithNoCase(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size()) return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        char a = text[text.size() - suffix.size() + i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (a != suffix[i]) return false;
+    }
+    return true;
+}
+
+const char* const kShippedFont = "Font/DejaVuSans.ttf";
+const char* const kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+}  // namespace
+
+std::string resolveFontPath(const std::string& fontName) {
+    FileUtils& files = FileUtils::getInstance();
+    // Collections (.ttc) are not read by the text renderer, so only single fonts are used as
+    // named.
+    if (endsWithNoCase(fontName, ".ttf") || endsWithNoCase(fontName, ".otf")) {
+        std::string path = files.fullPathForFilename(fontName);
+        if (!path.empty()) return path;
+    }
+    std::string shipped = files.fullPathForFilename(kShippedFont);
+    if (shipped.empty()) shipped = files.fullPathForFilename("DejaVuSans.ttf");
+    if (!shipped.empty()) return shipped;
+    if (std::ifstream(kSystemFont).good()) return kSystemFont;
+    return std::string();
+}
+
+}  // namespace FontLibrary
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/text/TextRasterizer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/text/FontLibrary.h"
+
+namespace engine {
+namespace TextRasterizer {
+namespace {
+
+// Straight-alpha RGBA pixels with their size.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Open fonts, kept for the program's life and closed at exit.
+class FontStore {
+public:
+    ~FontStore() {
+        for (auto& entry : fonts_) TTF_CloseFont(entry.second);
+        if (initialised_) TTF_Quit();
+    }
+
+    TTF_Font* get(const std::string& fontName, int pointSize, int outline) {
+        std::string path = FontLibrary::resolveFontPath(fontName);
+        if (path.empty()) {
+            if (reported_.insert(fontName).second) logf("text: no font file for %s", fontName.c_str());
+            return nullptr;
+        }
+        auto key = std::make_tuple(path, pointSize, outline);
+        auto found = fonts_.find(key);
+        if (found != fonts_.end()) return found->second;
+        if (!initialised_) {
+            if (TTF_Init() != 0) {
+                logf("text: cannot start the font renderer (%s)", TTF_GetError());
+                return nullptr;
+            }
+            initialised_ = true;
+        }
+        TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
+        if (!font) {
+            if (reported_.insert(path).second) logf("text: cannot open font %s (%s)", path.c_str(), TTF_GetError());
+            return nullptr;
+        }
+        if (outline > 0) TTF_SetFontOutline(font, outline);
+        fonts_[key] = font;
+        return font;
+    }
+
+private:
+    bool initialised_ = false;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    std::set<std::string> reported_;
+};
+
+FontStore& fontStore() {
+    static FontStore store;
+    return store;
+}
+
+bool renderGlyphs(TTF_Font* font, const std::string& text, const Color4B& color, Bitmap& out) {
+    SDL_Color sdlColor{color.r, color.g, color.b, 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), sdlColor, 0);
+    if (!rendered) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return false;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int row = 0; row < out.height; ++row) {
+        std::memcpy(&out.pixels[static_cast<std::size_t>(row) * out.width * 4],
+                    source + row * rgba->pitch, static_cast<std::size_t>(out.width) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    // The colour's alpha scales the glyph coverage.
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4) {
+        out.pixels[i] = static_cast<std::uint8_t>(out.pixels[i] * color.a / 255);
+    }
+    return true;
+}
+
+// Draws `layer` over `canvas` at (x, y) pixels, straight alpha "over".
+void blendOver(Bitmap& canvas, const Bitmap& layer, int x, int y) {
+    for (int row = 0; row < layer.height; ++row) {
+        int cy = row + y;
+        if (cy < 0 || cy >= canvas.height) continue;
+        for (int col = 0; col < layer.width; ++col) {
+            int cx = col + x;
+            if (cx < 0 || cx >= canvas.width) continue;
+            const std::uint8_t* src = &layer.pixels[(static_cast<std::size_t>(row) * layer.width + col) * 4];
+            std::uint8_t* dst = &canvas.pixels[(static_cast<std::size_t>(cy) * canvas.width + cx) * 4];
+            float sa = src[3] / 255.0f;
+            float da = dst[3] / 255.0f;
+            float oa = sa + da * (1.0f - sa);
+            if (oa <= 0.0f) continue;
+            for (int c = 0; c < 3; ++c) {
+                float value = (src[c] * sa + dst[c] * da * (1.0f - sa)) / oa;
+                dst[c] = static_cast<std::uint8_t>(std::lround(value));
+            }
+            dst[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
+        }
+    }
+}
+
+bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
+    if (text.empty()) return false;
+    const int pointSize = std::max(1, static_cast<int>(std::lround(style.fontSize)));
+    TTF_Font* font = fontStore().get(style.fontName, pointSize, 0);
+    if (!font) return false;
+    Bitmap body;
+    if (!renderGlyphs(font, text, style.color, body)) return false;
+
+    // The outline grows the text by its size on every side; the body sits inside it.
+    Bitmap outline;
+    const int border = std::max(0, style.outlineSize);
+    if (border > 0) {
+        TTF_Font* outlined = fontStore().get(style.fontName, pointSize, border);
+        if (!outlined || !renderGlyphs(outlined, text, style.outlineColor, outline)) return false;
+    }
+    Bitmap shape;
+    shape.width = body.width + 2 * border;
+    shape.height = body.height + 2 * border;
+    shape.pixels.assign(static_cast<std::size_t>(shape.width) * shape.height * 4, 0);
+    if (border > 0) blendOver(shape, outline, 0, 0);
+    blendOver(shape, body, border, border);
+
+    if (!style.shadow) {
+        out = std::move(shape);
+        return true;
+    }
+    // Pixel rows grow downwards, the offset's y grows upwards.
+    const int dx = static_cast<int>(std::lround(style.shadowOffset.x));
+    const int dy = static_cast<int>(std::lround(-style.shadowOffset.y));
+    Bitmap shadow = shape;
+    for (std::size_t i = 0; i < shadow.pixels.size(); i += 4) {
+        shadow.pixels[i] = style.shadowColor.r;
+        shadow.pixels[i + 1] = style.shadowColor.g;
+        shadow.pixels[i + 2] = style.shadowColor.b;
+        shadow.pixels[i + 3] = static_cast<std::uint8_t>(shadow.pixels[i + 3] * style.shadowColor.a / 255);
+    }
+    out.width = shape.width + std::abs(dx);
+    out.height = shape.height + std::abs(dy);
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+    const int shapeX = dx < 0 ? -dx : 0;
+    const int shapeY = dy < 0 ? -dy : 0;
+    blendOver(out, shadow, shapeX + dx, shapeY + dy);
+    blendOver(out, shape, shapeX, shapeY);
+    return true;
+}
+
+}  // namespace
+
+Texture* render(const TextStyle& style, const std::string& text) {
+    Bitmap bitmap;
+    if (!compose(style, text, bitmap)) return nullptr;
+    Texture* texture = Texture::createWithPixels(bitmap.width, bitmap.height, std::move(bitmap.pixels));
+    if (texture) texture->setSourceName("text");
+    return texture;
+}
+
+Size measure(const TextStyle& style, const std::string& text) {
+    Bitmap bitmap;
+    if (!compose(style, text, bitmap)) return Size();
+    return Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
+}
+
+}  // namespace TextRasterizer
+}  // namespace engine

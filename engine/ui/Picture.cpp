@@ -1,0 +1,19 @@
+#include "engine/ui/Picture.h"
+
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrame.h"
+
+namespace engine {
+namespace ui {
+
+SpriteFrame* loadPicture(const std::string& name, PictureSource source) {
+    if (name.empty()) return nullptr;
+    if (source == PictureSource::Sheet) {
+        return SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    }
+    return SpriteFrame::create(TextureCache::getInstance().addImage(name));
+}
+
+}  // namespace ui
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/ui/Text.h"
+
+#include "engine/render/QuadBuilder.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/TextRasterizer.h"
+
+namespace engine {
+namespace ui {
+
+Text::Text() {
+    style_.fontName = "DFFN_Y8.TTC";
+}
+
+Text* Text::create() {
+    auto* text = new Text();
+    text->autorelease();
+    return text;
+}
+
+Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
+    Text* widget = create();
+    widget->style_.fontName = fontName;
+    widget->style_.fontSize = fontSize;
+    widget->setString(text);
+    return widget;
+}
+
+void Text::rebuild() {
+    texture_.reset(TextRasterizer::render(style_, text_));
+    setContentSize(texture_ ? texture_->getContentSize() : Size());
+}
+
+void Text::setString(const std::string& text) {
+    if (text == text_ && (texture_ || text.empty())) return;
+    text_ = text;
+    rebuild();
+}
+
+void Text::setFontName(const std::string& fontName) {
+    style_.fontName = fontName;
+    rebuild();
+}
+
+void Text::setFontSize(float size) {
+    style_.fontSize = size;
+    rebuild();
+}
+
+void Text::setTextColor(const Color4B& color) {
+    style_.color = color;
+    rebuild();
+}
+
+void Text::enableOutline(const Color4B& color, int size) {
+    style_.outlineColor = color;
+    style_.outlineSize = size;
+    rebuild();
+}
+
+void Text::enableShadow(const Color4B& color, const Vec2& offset) {
+    style_.shadow = true;
+    style_.shadowColor = color;
+    style_.shadowOffset = offset;
+    rebuild();
+}
+
+void Text::disableEffects() {
+    style_.outlineSize = 0;
+    style_.shadow = false;
+    rebuild();
+}
+
+void Text::draw(Renderer& renderer, const DrawContext& context) {
+    if (!texture_) return;
+    const Size& size = getContentSize();
+    renderer.drawQuad(makeQuad(context.nodeToWorld, Rect(0.0f, 0.0f, size.width, size.height),
+                               texture_.get(), Rect(Vec2(), texture_->getContentSize()),
+                               Color4B(context.color, context.opacity)));
+}
+
+Widget* Text::createCloneInstance() const {
+    return Text::create();
+}
+
+void Text::copySpecialProperties(const Widget& model) {
+    const auto& other = static_cast<const Text&>(model);
+    text_ = other.text_;
+    style_ = other.style_;
+    texture_ = other.texture_;
+}
+
+}  // namespace ui
+}  // namespace engine

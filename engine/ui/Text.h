@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/RefPtr.h"
+#include "engine/render/Texture.h"
+#include "engine/text/TextStyle.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+namespace ui {
+
+// A line (or lines) of text. The content size is the measured size of the text with its
+// outline and shadow; it is drawn from a picture made offscreen whenever text or style change.
+class Text : public Widget {
+public:
+    static Text* create();
+    static Text* create(const std::string& text, const std::string& fontName, float fontSize);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    // Any name works: unknown fonts fall back to the font the project ships.
+    void setFontName(const std::string& fontName);
+    const std::string& getFontName() const { return style_.fontName; }
+    void setFontSize(float size);
+    float getFontSize() const { return style_.fontSize; }
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return style_.color; }
+    // Size in points around every glyph.
+    void enableOutline(const Color4B& color, int size);
+    // Offset in points, y up.
+    void enableShadow(const Color4B& color, const Vec2& offset);
+    void disableEffects();
+    const TextStyle& getStyle() const { return style_; }
+
+    // The picture drawn now (null for an empty text).
+    const Texture* getRenderedTexture() const { return texture_.get(); }
+
+    void draw(Renderer& renderer, const DrawContext& context) override;
+
+protected:
+    Text();
+    Widget* createCloneInstance() const override;
+    void copySpecialProperties(const Widget& model) override;
+
+private:
+    void rebuild();
+
+    std::string text_;
+    TextStyle style_;
+    RefPtr<Texture> texture_;
+};
+
+}  // namespace ui
+}  // namespace engine

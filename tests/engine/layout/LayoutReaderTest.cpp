@@ -1,0 +1,248 @@
+#include "engine/layout/LayoutReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/io/FileUtils.h"
+#include "engine/layout/LayoutRoot.h"
+#include "engine/layout/Timeline.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ClippingRectangleNode.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RecordingRenderer.h"
+
+namespace {
+
+// Layout files written into the test's own directory, found through a search path; the
+// title sheet is loaded for the sprite frames.
+class LayoutReaderTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::FileUtils::getInstance().setSearchPaths({dataDir(), "UI", "Dafault"});
+        engine::SpriteFrameCache::getInstance().removeAllSpriteFrames();
+        engine::TextureCache::getInstance().removeAllTextures();
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("UI_Wait.plist",
+                                                                                    "UI_Wait.png"));
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance().removeAllSpriteFrames();
+        EngineFixture::TearDown();
+    }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dataDir() + "/" + name) << text;
+        engine::FileUtils::getInstance().purgeCachedEntries();
+    }
+};
+
+const char* const kEveryKind = R"({
+  "root": {"name": "Root", "children": [
+    {"kind": "panel", "name": "page", "size": [640, 1136], "backgroundColor": [10, 20, 30], "clipping": true,
+     "children": [
+      {"name": "group", "tag": 7, "position": [10, 20], "z": 3, "visible": false, "opacity": 128,
+       "color": [255, 0, 0], "scale": [2, 3], "rotation": 45, "anchor": [0.25, 0.75]},
+      {"kind": "sprite", "name": "skull", "picture": "Resource/UI/HeadPage/skull.png", "flipX": true},
+      {"kind": "image", "name": "logo", "picture": "Logo.png", "source": "file", "stretch": true, "size": [50, 60]},
+      {"kind": "button", "name": "start", "normal": "Resource/UI/HeadPage/start-00.png",
+       "pressed": "Resource/UI/HeadPage/start-01.png", "enabled": false, "bright": false},
+      {"kind": "text", "name": "title", "text": "Hi", "font": "DFFN_Y8.TTC", "fontSize": 30,
+       "textColor": [1, 2, 3, 4], "outline": {"size": 2, "color": [5, 6, 7]},
+       "shadow": {"offset": [3, -3], "color": [8, 9, 10, 11]}},
+      {"kind": "textField", "name": "nick", "placeholder": "name", "maxLength": 8, "password": true},
+      {"kind": "checkBox", "name": "agree", "background": "Resource/UI/Wait/musicc-00.png",
+       "cross": "Resource/UI/Wait/musicc-01.png", "selected": true},
+      {"kind": "listView", "name": "list", "size": [200, 100], "direction": "horizontal", "itemsMargin": 4,
+       "bounce": true, "children": [
+         {"kind": "image", "name": "item1", "picture": "Resource/UI/Wait/soundc-00.png"},
+         {"kind": "image", "name": "item2", "picture": "Resource/UI/Wait/soundc-01.png"}]},
+      {"kind": "clip", "name": "window", "region": [1, 2, 30, 40]}
+    ]}
+  ]},
+  "timeline": {"fps": 30, "duration": 20,
+    "animations": [{"name": "Start", "start": 0, "end": 20}, {"name": "Blink", "start": 5, "end": 10}],
+    "events": [{"frame": 10, "name": "Half"}],
+    "tracks": [{"node": "page/skull", "property": "frame",
+                "keys": [{"frame": 0, "value": "Resource/UI/HeadPage/skull.png"},
+                         {"frame": 10, "value": "Resource/UI/HeadPage/tomb.png"}]}]}
+})";
+
+TEST_F(LayoutReaderTest, BuildsEveryKindWithItsProperties) {
+    write("Every.csb", kEveryKind);
+    engine::Scene* scene = runEmptyScene();
+    LogCapture log;
+    engine::Node* root = engine::LayoutReader::createNode("Every.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    auto* layoutRoot = dynamic_cast<engine::LayoutRoot*>(root);
+    ASSERT_NE(layoutRoot, nullptr);
+    EXPECT_EQ(layoutRoot->getSourceFile(), "Every.csb");
+    EXPECT_EQ(root->getName(), "Root");
+
+    auto* page = dynamic_cast<engine::ui::Panel*>(root->getChildByName("page"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isClippingEnabled());
+    EXPECT_EQ(page->getBackgroundColor(), engine::Color4B(10, 20, 30, 255));
+    EXPECT_EQ(page->getAnchorPoint(), engine::Vec2(0, 0));
+
+    engine::Node* group = page->getChildByTag(7);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getName(), "group");
+    EXPECT_EQ(group->getPosition(), engine::Vec2(10, 20));
+    EXPECT_EQ(group->getLocalZOrder(), 3);
+    EXPECT_EQ(page->getChildren().back(), group);  // the highest z-order draws last
+    EXPECT_FALSE(group->isVisible());
+    EXPECT_EQ(group->getOpacity(), 128);
+    EXPECT_EQ(group->getColor(), engine::Color3B(255, 0, 0));
+    EXPECT_FLOAT_EQ(group->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(group->getScaleY(), 3.0f);
+    EXPECT_FLOAT_EQ(group->getRotation(), 45.0f);
+    EXPECT_EQ(group->getAnchorPoint(), engine::Vec2(0.25f, 0.75f));
+
+    auto* skull = dynamic_cast<engine::Sprite*>(page->getChildByName("skull"));
+    ASSERT_NE(skull, nullptr);
+    EXPECT_EQ(skull->getContentSize(), engine::Size(96, 96));
+    EXPECT_TRUE(skull->isFlippedX());
+
+    auto* logo = dynamic_cast<engine::ui::ImageView*>(page->getChildByName("logo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getContentSize(), engine::Size(50, 60));  // stretched, not the picture's size
+
+    auto* start = dynamic_cast<engine::ui::Button*>(page->getChildByName("start"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->getContentSize(), engine::Size(280, 96));
+    EXPECT_EQ(start->getPressedPicture(), "Resource/UI/HeadPage/start-01.png");
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(start->isBright());
+    EXPECT_TRUE(start->isTouchEnabled());
+
+    auto* title = dynamic_cast<engine::ui::Text*>(page->getChildByName("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Hi");
+    EXPECT_FLOAT_EQ(title->getFontSize(), 30.0f);
+    EXPECT_EQ(title->getStyle().color, engine::Color4B(1, 2, 3, 4));
+    EXPECT_EQ(title->getStyle().outlineSize, 2);
+    EXPECT_EQ(title->getStyle().outlineColor, engine::Color4B(5, 6, 7, 255));
+    EXPECT_TRUE(title->getStyle().shadow);
+    EXPECT_EQ(title->getStyle().shadowOffset, engine::Vec2(3, -3));
+    EXPECT_FALSE(title->isTouchEnabled());
+
+    auto* nick = dynamic_cast<engine::ui::TextField*>(page->getChildByName("nick"));
+    ASSERT_NE(nick, nullptr);
+    EXPECT_EQ(nick->getPlaceHolder(), "name");
+    EXPECT_EQ(nick->getMaxLength(), 8);
+    EXPECT_TRUE(nick->isPasswordEnabled());
+
+    auto* agree = dynamic_cast<engine::ui::CheckBox*>(page->getChildByName("agree"));
+    ASSERT_NE(agree, nullptr);
+    EXPECT_TRUE(agree->isSelected());
+
+    auto* list = dynamic_cast<engine::ui::ListView*>(page->getChildByName("list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getDirection(), engine::ui::ListDirection::Horizontal);
+    EXPECT_FLOAT_EQ(list->getItemsMargin(), 4.0f);
+    EXPECT_TRUE(list->isBounceEnabled());
+    ASSERT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getItem(1)->getName(), "item2");
+    EXPECT_EQ(list->findDescendantByName("item1"), list->getItem(0));
+
+    auto* window = dynamic_cast<engine::ClippingRectangleNode*>(page->getChildByName("window"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getClippingRegion(), engine::Rect(1, 2, 30, 40));
+    EXPECT_TRUE(window->isClippingEnabled());
+
+    engine::Timeline* timeline = engine::LayoutReader::createTimeline("Every.csb");
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_FLOAT_EQ(timeline->getFramesPerSecond(), 30.0f);
+    EXPECT_EQ(timeline->getDuration(), 20);
+    EXPECT_TRUE(timeline->hasAnimation("Blink"));
+    scene->addChild(root);
+    root->runAction(timeline);
+    timeline->gotoFrameAndPause(12);
+    EXPECT_EQ(skull->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance().getSpriteFrameByName("Resource/UI/HeadPage/tomb.png"));
+}
+
+TEST_F(LayoutReaderTest, MalformedOrMissingFilesAreLoggedWithTheirNameAndGiveNull) {
+    struct Case {
+        const char* text;  // null: no file at all
+        const char* hint;
+    };
+    const Case cases[] = {
+        {nullptr, "not found"},
+        {"{\"root\": {", "not JSON"},
+        {"[1, 2]", "needs an object with \"root\""},
+        {R"({"root": {"kind": "gadget"}})", "unknown kind \"gadget\""},
+        {R"({"root": {"children": [{"kind": "text", "fontSize": "big"}]}})", "root.children[0].fontSize: must be a number"},
+        {R"({"root": {"children": [{"kind": "text", "normal": "x"}]}})", "normal: is not a property of kind \"text\""},
+        {R"({"root": {"kind": "panel"}})", "the root must be a plain node"},
+        {R"({"root": {"children": [{"position": [1]}]}})", "position: must be [x, y]"},
+        {R"({"root": {"children": [{"kind": "listView", "children": [{"kind": "sprite"}]}]}})", "list items must be widgets"},
+        {R"({"root": {}, "timeline": {"duration": 10, "animations": [{"name": "A", "start": 0, "end": 11}]}})", "start <= end <= duration"},
+        {R"({"root": {}, "timeline": {"duration": 10, "tracks": [{"node": "a", "property": "opacity",
+            "keys": [{"frame": 5, "value": 1}, {"frame": 2, "value": 0}]}]}})", "rising frame order"},
+        {R"({"root": {}, "timeline": {"duration": 10, "tracks": [{"node": "a", "property": "wobble", "keys": []}]}})", "unknown property \"wobble\""},
+        {R"({"root": {}, "timeline": {"animations": []}})", "needs \"duration\""},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        std::string name = "Bad" + std::to_string(index++) + ".csb";
+        if (c.text) write(name, c.text);
+        LogCapture log;
+        EXPECT_EQ(engine::LayoutReader::createNode(name), nullptr) << name;
+        EXPECT_EQ(engine::LayoutReader::createTimeline(name), nullptr) << name;
+        ASSERT_FALSE(log.lines().empty()) << name;
+        EXPECT_NE(log.lines().front().find(name), std::string::npos) << log.lines().front();
+        EXPECT_NE(log.lines().front().find(c.hint), std::string::npos) << log.lines().front();
+    }
+}
+
+TEST_F(LayoutReaderTest, AFileWithoutTimelineGivesAnEmptyTimeline) {
+    write("Still.csb", R"({"root": {"children": [{"name": "a"}]}})");
+    engine::Timeline* timeline = engine::LayoutReader::createTimeline("Still.csb");
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(timeline->getAnimations().empty());
+    EXPECT_EQ(timeline->getDuration(), 0);
+}
+
+TEST_F(LayoutReaderTest, AMissingSpriteFrameIsLoggedOnceAndDrawsNothing) {
+    write("Holes.csb", R"({"root": {"children": [
+        {"kind": "sprite", "name": "a", "picture": "no/such/frame.png"},
+        {"kind": "image", "name": "b", "picture": "no/such/frame.png"},
+        {"kind": "button", "name": "c", "normal": "no/such/frame.png"}]}})");
+    engine::Scene* scene = runEmptyScene();
+    LogCapture log;
+    engine::Node* root = engine::LayoutReader::createNode("Holes.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(log.count("no sprite frame named no/such/frame.png"), 1u);
+    scene->addChild(root);
+    RecordingRenderer renderer;
+    scene->visit(renderer, engine::DrawContext());
+    EXPECT_TRUE(renderer.quads.empty());
+}
+
+TEST_F(LayoutReaderTest, FindsNodesByPath) {
+    write("Paths.csb", R"({"root": {"children": [
+        {"name": "page", "children": [{"name": "deep", "children": [{"name": "leaf"}]}]},
+        {"name": "page2", "children": [{"name": "leaf"}]}]}})");
+    engine::Node* root = engine::LayoutReader::createNode("Paths.csb");
+    ASSERT_NE(root, nullptr);
+    engine::Node* page2 = root->getChildByName("page2");
+    EXPECT_EQ(engine::LayoutReader::findNodeByPath(root, ""), root);
+    EXPECT_EQ(engine::LayoutReader::findNodeByPath(root, "page2/leaf"), page2->getChildByName("leaf"));
+    EXPECT_EQ(engine::LayoutReader::findNodeByPath(root, "page/leaf")->getParent()->getName(), "deep");
+    EXPECT_EQ(engine::LayoutReader::findNodeByPath(root, "page2/deep"), nullptr);
+}
+
+}  // namespace
