@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/FileUtils.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
+#include "tests/support/EngineFixture.h"
+
 #ifndef CRYPTRAIL_PROGRAM
 #error "CRYPTRAIL_PROGRAM must name the cryptrail program"
 #endif
@@ -59,6 +65,10 @@ class Picture {
     }
     // How many different colours the rectangle holds (at most `limit` are counted).
     int colourCount(int x0, int y0, int x1, int y1, int limit = 64) const {
+        x0 = std::clamp(x0, 0, width());
+        x1 = std::clamp(x1, 0, width());
+        y0 = std::clamp(y0, 0, height());
+        y1 = std::clamp(y1, 0, height());
         std::vector<Uint32> seen;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
@@ -78,9 +88,11 @@ class Picture {
     SDL_Surface* surface_ = nullptr;
 };
 
-class ProgramTest : public ::testing::Test {
+// An engine fixture too: the title layout is read to find where its version text lies.
+class ProgramTest : public EngineFixture {
   protected:
     void SetUp() override {
+        EngineFixture::SetUp();
         char pattern[] = "/tmp/cryptrail-program-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -88,6 +100,7 @@ class ProgramTest : public ::testing::Test {
     void TearDown() override {
         std::error_code error;
         std::filesystem::remove_all(dir_, error);
+        EngineFixture::TearDown();
     }
 
     // Runs the program with no display named, whatever the machine running the tests has.
@@ -110,9 +123,25 @@ class ProgramTest : public ::testing::Test {
         return result;
     }
 
-    static bool hasTitleContent() {
-        return std::filesystem::exists(CRYPTRAIL_RESOURCE_DIR "/Layer/HeadPage_1.csb") ||
-               std::filesystem::exists(CRYPTRAIL_RESOURCE_DIR "/UI/HeadPage_1.csb");
+    // The version text of the title's second page in frame pixels, for a frame as tall as the
+    // design area and `barWidth` wider on each side; empty when the layout lacks it.
+    static SDL_Rect versionTextBox(int barWidth) {
+        engine::FileUtils::getInstance().setSearchPaths({"UI", "Dafault", "Font"});
+        engine::Node* root = engine::LayoutReader::createNode("HeadPage_2.csb");
+        if (!root)
+            return SDL_Rect{0, 0, 0, 0};
+        root->setPosition(0, 1136);  // where the title scene puts it
+        auto* text = dynamic_cast<engine::ui::Text*>(
+            engine::LayoutReader::findNodeByPath(root, "headpage2/Version_Number"));
+        if (!text)
+            return SDL_Rect{0, 0, 0, 0};
+        text->setString(CRYPTRAIL_APP_VERSION);
+        const engine::Size& size = text->getContentSize();
+        engine::Rect box =
+            text->getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
+        return SDL_Rect{barWidth + static_cast<int>(box.minX()),
+                        1136 - static_cast<int>(box.maxY()), static_cast<int>(box.size.width),
+                        static_cast<int>(box.size.height)};
     }
 
     std::string dir_;
@@ -137,16 +166,22 @@ TEST_F(ProgramTest, RunsHeadlessThroughLogoAndTitleAndPicturesTheTitlePage) {
     EXPECT_TRUE(picture.isBlack(0, 0, 80, 1136)) << "left bar";
     EXPECT_TRUE(picture.isBlack(720, 0, 800, 1136)) << "right bar";
 
-    if (!hasTitleContent()) {
-        GTEST_SKIP() << "the title page's layouts are not in Resources/ yet: only the bars "
-                        "are checked";
-    }
     EXPECT_GT(picture.colourCount(80, 0, 720, 1136), 1) << "the title page is one flat colour";
     EXPECT_FALSE(picture.isBlack(80, 0, 720, 1136));
+
+    // Text brings many shades (its smoothed edges); the same box just above it, on the bare
+    // page, has few.
+    SDL_Rect version = versionTextBox(80);
+    ASSERT_GT(version.w, 0) << "no version text in the title layout";
+    ASSERT_GT(version.h, 0);
+    int inText = picture.colourCount(version.x, version.y, version.x + version.w,
+                                     version.y + version.h, 256);
+    int above = picture.colourCount(version.x, version.y - version.h - 4, version.x + version.w,
+                                    version.y - 4, 256);
+    EXPECT_GE(inText, 20) << "the version text region is not drawn";
+    EXPECT_GT(inText, 2 * above) << "the version text region looks like the bare page";
 }
 
-// SDL's offscreen display stands in for a desktop: the window loop, its screenshot and the
-// mixer (on the dummy audio driver) run as they would on a real one.
 TEST_F(ProgramTest, WindowLoopRunsOnAStandInDisplay) {
     ProgramRun result = run("--frames 20 --size 800x1136 --screenshot '" + dir_ + "/window.png'",
                             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
