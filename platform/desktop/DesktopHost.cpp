@@ -197,9 +197,11 @@ void DesktopHost::runWindowed(engine::Application& app) {
                     quit = true;
                     break;
                 case SdlInput::HostAction::EnterBackground:
+                    engine::writeLog("host: the window is away, the game pauses");
                     app.applicationDidEnterBackground();
                     break;
                 case SdlInput::HostAction::EnterForeground:
+                    engine::writeLog("host: the window is back, the game goes on");
                     app.applicationWillEnterForeground();
                     nextFrameAt = SDL_GetPerformanceCounter() / ticksPerSecond;
                     break;

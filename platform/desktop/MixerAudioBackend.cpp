@@ -45,7 +45,8 @@ Mix_Chunk* MixerAudioBackend::load(const std::string& path) {
     // a file it was asked to.
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
-    if (file) SDL_RWclose(file);
+    if (file)
+        SDL_RWclose(file);
     if (!chunk) {
         engine::logf("audio: cannot load %s: %s", path.c_str(), Mix_GetError());
         failed_[path] = true;
