@@ -264,6 +264,7 @@ SdlRenderer::Upload* SdlRenderer::textureFor(const engine::Texture& texture) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(upload.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(upload.texture, getScaleMode());
     return &upload;
 }
 

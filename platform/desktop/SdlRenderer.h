@@ -61,6 +61,9 @@ class SdlRenderer : public engine::Renderer {
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     // Shows the finished frame (the window flips; an offscreen picture does nothing).
     virtual void present() {}
+    // How pictures are sampled when scaled: exact texels for pictures, smooth in a window
+    // that may be any size.
+    virtual SDL_ScaleMode getScaleMode() const { return SDL_ScaleModeNearest; }
 
   private:
     struct Upload {

@@ -23,6 +23,7 @@ class WindowRenderer : public SdlRenderer {
 
   protected:
     void present() override;
+    SDL_ScaleMode getScaleMode() const override { return SDL_ScaleModeLinear; }
 
   private:
     explicit WindowRenderer(SDL_Window* window) : window_(window) {}
