@@ -182,9 +182,14 @@ TEST_F(ProgramTest, RunsHeadlessThroughLogoAndTitleAndPicturesTheTitlePage) {
     EXPECT_GT(inText, 2 * above) << "the version text region looks like the bare page";
 }
 
+// SDL's offscreen display stands in for a desktop: the window loop, its screenshot and the
+// mixer (on the dummy audio driver) run as they would on a real one. The display loads the
+// system's graphics drivers, whose own allocations the leak checker would report against us,
+// so leak checking is off for this one run (headless runs keep it).
 TEST_F(ProgramTest, WindowLoopRunsOnAStandInDisplay) {
     ProgramRun result = run("--frames 20 --size 800x1136 --screenshot '" + dir_ + "/window.png'",
-                            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+                            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                            "ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("display: 800x1136 window on offscreen"), std::string::npos)
         << result.output;
