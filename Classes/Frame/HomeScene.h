@@ -13,7 +13,7 @@ class Touch;
 // The title scene: the first title page plays its opening once, then the second page loops
 // with the start button; a tap anywhere or on the button starts the main scene.
 class HomeScene : public engine::Node {
-public:
+  public:
     static engine::Scene* createScene();
     static HomeScene* create();
     bool init() override;
@@ -31,7 +31,7 @@ public:
     // Stands in for the player data's new-player flag until that manager exists.
     static void SetNewPlayerStandIn(bool bNewPlayer) { _bNewPlayerStandIn = bNewPlayer; }
 
-private:
+  private:
     HomeScene() = default;
     // The player data's new-player flag.
     static bool IsNewPlayer();

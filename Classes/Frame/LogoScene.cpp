@@ -16,7 +16,8 @@
 engine::Scene* LogoScene::createScene() {
     engine::Scene* poScene = engine::Scene::create();
     LogoScene* poLayer = LogoScene::create();
-    if (!poScene || !poLayer) return nullptr;
+    if (!poScene || !poLayer)
+        return nullptr;
     poScene->addChild(poLayer);
     MySceneMgr::GetInstance()->ChangScene(SceneType_Logo, poLayer);
     return poScene;
@@ -36,7 +37,8 @@ bool LogoScene::init() {
     setContentSize(engine::Director::getInstance().getVisibleSize());
     _poLogo = engine::Sprite::create("Logo.png");
     // Without its picture the logo still takes its time, so the title comes as usual.
-    if (!_poLogo) _poLogo = engine::Sprite::create();
+    if (!_poLogo)
+        _poLogo = engine::Sprite::create();
     _poLogo->setPosition(MyScreenMgr::GetInstance()->_oCenter);
     addChild(_poLogo, 0);
     return true;
@@ -48,9 +50,9 @@ void LogoScene::onEnter() {
     MyPlatformInterface::GetInstance()->RequestOClikInterstitialAd();
     _poLogo->setOpacity(0);
     engine::FadeIn* poFadeIn = engine::FadeIn::create(1.0f);
-    _poLogo->runAction(engine::Sequence::create(
-        {poFadeIn, engine::DelayTime::create(1.0f), poFadeIn->reverse(),
-         engine::CallFunc::create([] {
-             engine::Director::getInstance().replaceScene(HomeScene::createScene());
-         })}));
+    _poLogo->runAction(engine::Sequence::create({poFadeIn, engine::DelayTime::create(1.0f),
+                                                 poFadeIn->reverse(), engine::CallFunc::create([] {
+                                                     engine::Director::getInstance().replaceScene(
+                                                         HomeScene::createScene());
+                                                 })}));
 }

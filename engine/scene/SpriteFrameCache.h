@@ -14,7 +14,7 @@ namespace engine {
 // the game uses) listing frame names and their rectangles in one PNG texture; see
 // docs/layouts.md.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& getInstance();
 
     // Adds every frame of a sheet; false (logged with the file name) when the sheet or its
@@ -34,7 +34,7 @@ public:
     std::size_t getSpriteFrameCount() const { return frames_.size(); }
     void removeAllSpriteFrames();
 
-private:
+  private:
     struct Entry {
         RefPtr<SpriteFrame> frame;
         std::string sheet;

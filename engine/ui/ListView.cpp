@@ -33,7 +33,8 @@ void ListView::setItemsMargin(float margin) {
 
 void ListView::setContentSize(const Size& size) {
     Panel::setContentSize(size);
-    if (container_) refreshView();
+    if (container_)
+        refreshView();
 }
 
 void ListView::pushBackCustomItem(Widget* item) {
@@ -41,7 +42,8 @@ void ListView::pushBackCustomItem(Widget* item) {
 }
 
 void ListView::insertCustomItem(Widget* item, std::size_t index) {
-    if (!item || item->getParent()) return;
+    if (!item || item->getParent())
+        return;
     index = std::min(index, items_.size());
     container_->addChild(item);
     items_.insert(items_.begin() + static_cast<long>(index), item);
@@ -49,7 +51,8 @@ void ListView::insertCustomItem(Widget* item, std::size_t index) {
 }
 
 void ListView::removeItem(std::size_t index) {
-    if (index >= items_.size()) return;
+    if (index >= items_.size())
+        return;
     Widget* item = items_[index];
     items_.erase(items_.begin() + static_cast<long>(index));
     item->removeFromParent();
@@ -59,7 +62,8 @@ void ListView::removeItem(std::size_t index) {
 void ListView::removeAllItems() {
     std::vector<Widget*> items;
     items.swap(items_);
-    for (Widget* item : items) item->removeFromParent();
+    for (Widget* item : items)
+        item->removeFromParent();
     refreshView();
 }
 
@@ -79,7 +83,8 @@ float ListView::getMaxScrollOffset() const {
 }
 
 void ListView::refreshView() {
-    if (!container_) return;
+    if (!container_)
+        return;
     const bool vertical = direction_ == ListDirection::Vertical;
     contentLength_ = 0.0f;
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -105,7 +110,8 @@ void ListView::refreshView() {
             cursor += size.width + margin_;
         }
     }
-    if (!dragging_ && !springing_) offset_ = std::clamp(offset_, 0.0f, getMaxScrollOffset());
+    if (!dragging_ && !springing_)
+        offset_ = std::clamp(offset_, 0.0f, getMaxScrollOffset());
     applyOffset();
 }
 
@@ -178,11 +184,13 @@ bool ListView::onOwnTouchBegan(Touch* touch) {
 }
 
 void ListView::onOwnTouchMoved(Touch* touch) {
-    if (touch == trackedTouch_ && dragging_) dragBy(along(touch->getDelta()));
+    if (touch == trackedTouch_ && dragging_)
+        dragBy(along(touch->getDelta()));
 }
 
 void ListView::onOwnTouchEnded(Touch* touch, bool) {
-    if (touch == trackedTouch_) endDrag();
+    if (touch == trackedTouch_)
+        endDrag();
 }
 
 void ListView::interceptTouch(TouchPhase phase, Widget* sender, Touch* touch) {
@@ -190,14 +198,16 @@ void ListView::interceptTouch(TouchPhase phase, Widget* sender, Touch* touch) {
         beginDrag(touch);
         return;
     }
-    if (touch != trackedTouch_) return;
+    if (touch != trackedTouch_)
+        return;
     if (phase == TouchPhase::Moved) {
-        if (!dragging_ && std::fabs(along(touch->getLocation() - touch->getStartLocation())) >
-                              kDragThreshold) {
+        if (!dragging_ &&
+            std::fabs(along(touch->getLocation() - touch->getStartLocation())) > kDragThreshold) {
             dragging_ = true;
             sender->cancelPress();
         }
-        if (dragging_) dragBy(along(touch->getDelta()));
+        if (dragging_)
+            dragBy(along(touch->getDelta()));
     } else {
         endDrag();
     }
@@ -217,7 +227,8 @@ void ListView::copySpecialProperties(const Widget& model) {
 
 void ListView::cloneChildrenInto(Widget& copy) const {
     auto& list = static_cast<ListView&>(copy);
-    for (const Widget* item : items_) list.pushBackCustomItem(item->clone());
+    for (const Widget* item : items_)
+        list.pushBackCustomItem(item->clone());
     list.offset_ = offset_;
     list.refreshView();
 }

@@ -16,7 +16,7 @@ enum class ListDirection { Vertical, Horizontal };
 // cancelled). Without bounce the scroll stops at both ends; with bounce the list follows the
 // finger past an end at half speed and springs back after the release.
 class ListView : public Panel {
-public:
+  public:
     static constexpr float kDragThreshold = 10.0f;
 
     static ListView* create();
@@ -52,7 +52,7 @@ public:
     void update(float dt) override;
     void interceptTouch(TouchPhase phase, Widget* sender, Touch* touch) override;
 
-protected:
+  protected:
     ListView();
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget& model) override;
@@ -61,7 +61,7 @@ protected:
     void onOwnTouchMoved(Touch* touch) override;
     void onOwnTouchEnded(Touch* touch, bool cancelled) override;
 
-private:
+  private:
     float along(const Vec2& v) const { return direction_ == ListDirection::Vertical ? v.y : v.x; }
     void beginDrag(Touch* touch);
     void dragBy(float distance);

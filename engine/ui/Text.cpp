@@ -31,7 +31,8 @@ void Text::rebuild() {
 }
 
 void Text::setString(const std::string& text) {
-    if (text == text_ && (texture_ || text.empty())) return;
+    if (text == text_ && (texture_ || text.empty()))
+        return;
     text_ = text;
     rebuild();
 }
@@ -71,7 +72,8 @@ void Text::disableEffects() {
 }
 
 void Text::draw(Renderer& renderer, const DrawContext& context) {
-    if (!texture_) return;
+    if (!texture_)
+        return;
     const Size& size = getContentSize();
     renderer.drawQuad(makeQuad(context.nodeToWorld, Rect(0.0f, 0.0f, size.width, size.height),
                                texture_.get(), Rect(Vec2(), texture_->getContentSize()),

@@ -13,7 +13,7 @@ namespace ui {
 // A line (or lines) of text. The content size is the measured size of the text with its
 // outline and shadow; it is drawn from a picture made offscreen whenever text or style change.
 class Text : public Widget {
-public:
+  public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
 
@@ -38,12 +38,12 @@ public:
 
     void draw(Renderer& renderer, const DrawContext& context) override;
 
-protected:
+  protected:
     Text();
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget& model) override;
 
-private:
+  private:
     void rebuild();
 
     std::string text_;

@@ -13,10 +13,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     ContentLinter::Report report = ContentLinter::lintResources(argv[1]);
-    for (const std::string& problem : report.problems) std::printf("layout-lint: %s\n", problem.c_str());
+    for (const std::string& problem : report.problems)
+        std::printf("layout-lint: %s\n", problem.c_str());
     std::printf("layout-lint: %d layouts, %d sheets, %zu problems\n", report.layouts, report.sheets,
                 report.problems.size());
     engine::AutoreleasePool::instance().drain();
-    if (engine::Director::hasInstance()) engine::Director::destroyInstance();
+    if (engine::Director::hasInstance())
+        engine::Director::destroyInstance();
     return report.problems.empty() ? 0 : 1;
 }

@@ -17,7 +17,7 @@ using Type = engine::ui::TouchEventType;
 // A vertical list 300 x 200 at (100, 300) holding 80-point-high buttons 10 points apart; the
 // list spans y 300..500, its items go from the top.
 class ListViewTest : public WidgetTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetTest::SetUp();
         list_ = engine::ui::ListView::create();
@@ -73,7 +73,8 @@ TEST_F(ListViewTest, LaysItemsOutFromTheTopWithTheMarginAndCentresThemAcross) {
 }
 
 TEST_F(ListViewTest, ClipsDrawingAndTouchesToItsBounds) {
-    for (int i = 0; i < 4; ++i) addItem();
+    for (int i = 0; i < 4; ++i)
+        addItem();
     engine::ui::Widget* fourth = list_->getItems()[3];  // laid out below the list's bottom edge
     std::vector<Type> events;
     listen(fourth, events);
@@ -92,7 +93,8 @@ TEST_F(ListViewTest, ClipsDrawingAndTouchesToItsBounds) {
 
 TEST_F(ListViewTest, DraggingScrollsAndStopsAtTheEndsWithoutBounce) {
     engine::ui::Button* first = addItem();
-    for (int i = 0; i < 3; ++i) addItem();  // 350 points of items in 200: 150 to scroll
+    for (int i = 0; i < 3; ++i)
+        addItem();  // 350 points of items in 200: 150 to scroll
     std::vector<Type> events;
     listen(first, events);
 
@@ -127,7 +129,8 @@ TEST_F(ListViewTest, DraggingScrollsAndStopsAtTheEndsWithoutBounce) {
 }
 
 TEST_F(ListViewTest, WithBounceItFollowsPastTheEndAtHalfSpeedThenSpringsBack) {
-    for (int i = 0; i < 4; ++i) addItem();
+    for (int i = 0; i < 4; ++i)
+        addItem();
     list_->setBounceEnabled(true);
     touch(engine::TouchPhase::Began, Vec2(105, 310));
     touch(engine::TouchPhase::Moved, Vec2(105, 250));  // 60 points towards the top
