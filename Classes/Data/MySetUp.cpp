@@ -32,14 +32,16 @@ engine::Action* Keep(engine::Action* poAction) {
 }
 
 void Drop(engine::Action*& rpoAction) {
-    if (rpoAction) rpoAction->release();
+    if (rpoAction)
+        rpoAction->release();
     rpoAction = nullptr;
 }
 
 }  // namespace
 
 MySetUp* MySetUp::GetInstance() {
-    if (!_poInstance) _poInstance = new MySetUp();
+    if (!_poInstance)
+        _poInstance = new MySetUp();
     return _poInstance;
 }
 
@@ -54,8 +56,8 @@ MySetUp::MySetUp() {
     _ROTATE_RIGHT_PLATFORM_ANIM = Keep(RepeatForever::create(RotateBy::create(1.0f, 100.0f)));
     _ROLE_FLY_ANIM = Keep(EaseOut::create(MoveBy::create(0.3f, Vec2(0.0f, 100.0f)), 2.5f));
     _ROLE_DISAPPEAR_ANIM = Keep(FadeOut::create(0.3f));
-    _ROLE_SHINE_ANIM = Keep(
-        Repeat::create(Sequence::create({FadeOut::create(0.1f), FadeIn::create(0.1f)}), 3));
+    _ROLE_SHINE_ANIM =
+        Keep(Repeat::create(Sequence::create({FadeOut::create(0.1f), FadeIn::create(0.1f)}), 3));
 }
 
 MySetUp::~MySetUp() {

@@ -9,7 +9,7 @@ class Action;
 // The compiled tuning parameters and the shared action prototypes. Users run clones of the
 // prototypes, never the prototypes themselves.
 class MySetUp {
-public:
+  public:
     static MySetUp* GetInstance();
     static void Release();
 
@@ -53,7 +53,7 @@ public:
     static engine::Action* _ROLE_DISAPPEAR_ANIM;
     static engine::Action* _ROLE_SHINE_ANIM;
 
-private:
+  private:
     MySetUp();
     ~MySetUp();
     static MySetUp* _poInstance;
