@@ -10,13 +10,7 @@
 
 MySetUp* MySetUp::_poInstance = nullptr;
 
-const float MySetUp::_TIME_SPEED = 1.0f / 60.0f;
 unsigned short MySetUp::_FOLLOW_DELAY_FRAME = MySetUp::_FOLLOW_DELAY_INIT_FRAME;
-const float MySetUp::_MONEY_GAP = 66.0f;
-const float MySetUp::_BRICKLE_PLATFORM_FALL_DELAY = 1.5f;
-const float MySetUp::_ROTATE_PLATFORM_BUFF = 100.0f;
-const float MySetUp::_ROLE_RL_BOND_SHIFT = 40.0f;
-const engine::Vec2 MySetUp::_ROLE_START_POSITION(320.0f, 600.0f);
 
 engine::Action* MySetUp::_ROTATE_LEFT_PLATFORM_ANIM = nullptr;
 engine::Action* MySetUp::_ROTATE_RIGHT_PLATFORM_ANIM = nullptr;
