@@ -350,6 +350,11 @@ void Linter::CheckRoles() {
             Error("Role.json: role %d has immunity %d outside the eight trap bits", poRow->usID,
                   poRow->iImmunity);
         }
+        // The role panel has four resistance icons.
+        if (__builtin_popcount(static_cast<unsigned int>(poRow->iImmunity) & 0xFFu) > 4) {
+            Error("Role.json: role %d has more than four immunities; the role panel shows four",
+                  poRow->usID);
+        }
         if (poRow->strNameCN.empty() || poRow->strExCN.empty() || poRow->strGetCN.empty() ||
             poRow->strName.empty() || poRow->strEx.empty() || poRow->strGet.empty()) {
             Error("Role.json: role %d lacks a name, description or how-to-get text", poRow->usID);

@@ -129,6 +129,8 @@ TEST_F(TableLintTest, EachBrokenRuleIsReported) {
         {"Role.json", SetWhere(KeyIs("INDEX", 40), "INDEX", 45), "without gaps"},
         {"Role.json", SetWhere(KeyIs("INDEX", 7), "Theme_Type", 3), "one of 1, 2, 4, 8 expected"},
         {"Role.json", SetWhere(KeyIs("INDEX", 7), "INDEX", 6), "rows share INDEX 6"},
+        {"Role.json", SetWhere(KeyIs("INDEX", 7), "Role_Immunity", 31),
+         "more than four immunities"},
         {"Theme.json", SetWhere(KeyIs("Theme_ID", 2), "Theme_Role_1", 1),
          "theme 2's treasure role 1 is not a role of the theme"},
         {"Theme.json", SetWhere(KeyIs("Theme_ID", 4), "Theme_PartnerID", 999),
