@@ -34,6 +34,25 @@ void limitedVelocity(cpBody* native, cpVect gravity, cpFloat damping, cpFloat dt
         cpBodySetAngularVelocity(native, -limit);
 }
 
+// The solver changes the spin after the velocity rule ran, and its overlap correction turns
+// bodies too, so the turn of each step is limited as well.
+void limitedPosition(cpBody* native, cpFloat dt) {
+    auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(native));
+    cpFloat limit = body->getAngularVelocityLimit();
+    cpFloat spin = cpBodyGetAngularVelocity(native);
+    if (spin > limit)
+        cpBodySetAngularVelocity(native, limit);
+    if (spin < -limit)
+        cpBodySetAngularVelocity(native, -limit);
+    cpFloat before = cpBodyGetAngle(native);
+    cpBodyUpdatePosition(native, dt);
+    cpFloat turn = cpBodyGetAngle(native) - before;
+    if (turn > limit * dt)
+        cpBodySetAngle(native, before + limit * dt);
+    if (turn < -limit * dt)
+        cpBodySetAngle(native, before - limit * dt);
+}
+
 }  // namespace
 
 PhysicsBody::PhysicsBody(PhysicsShape::Kind kind, const PhysicsMaterial& material)
@@ -225,6 +244,9 @@ void PhysicsBody::applyMassAndMoment() {
 void PhysicsBody::applyVelocityRule() {
     bool ownRule = !gravityEnabled_ || std::isfinite(angularVelocityLimit_);
     cpBodySetVelocityUpdateFunc(native_->body, ownRule ? limitedVelocity : cpBodyUpdateVelocity);
+    cpBodySetPositionUpdateFunc(native_->body, std::isfinite(angularVelocityLimit_)
+                                                   ? limitedPosition
+                                                   : cpBodyUpdatePosition);
 }
 
 // ---- masks ----

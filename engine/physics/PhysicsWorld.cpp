@@ -78,7 +78,8 @@ struct ChipmunkSpace {
             PhysicsContact contact(PhysicsContact::EventCode::Begin, shapeA, shapeB);
             // Every listener hears the begin, even after one has vetoed.
             bool allowed = world->dispatchBegin(contact);
-            push = push && allowed;
+            // A listener may have disabled either body: it takes part in nothing from now on.
+            push = push && allowed && bodyA->isEnabled() && bodyB->isEnabled();
         }
         // False keeps the pair apart until it separates; Chipmunk still reports the separation.
         return push ? cpTrue : cpFalse;
