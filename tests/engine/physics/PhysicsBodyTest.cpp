@@ -1,6 +1,7 @@
 // Body properties, the world's body list and refused input.
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "engine/scene/Director.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -24,6 +25,10 @@ struct BadSize {
     float width;
     float height;
 };
+
+void PrintTo(const BadSize& size, std::ostream* out) {
+    *out << size.name;
+}
 
 class BadSizeTest : public PhysicsBodyTest, public ::testing::WithParamInterface<BadSize> {};
 

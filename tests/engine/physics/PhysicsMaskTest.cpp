@@ -1,5 +1,6 @@
 // The contact and pushing rules, checked with the masks the game gives its bodies.
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -57,6 +58,11 @@ const Rule kRules[] = {
     {"fence_takes_free_role", kFreeRole, kFence, Target::Fence, true, false},
     {"fence_takes_dying_role", kDyingRole, kFence, Target::Fence, true, false},
 };
+
+// Shown by the test runner instead of the raw bytes.
+void PrintTo(const Rule& rule, std::ostream* out) {
+    *out << rule.name;
+}
 
 void applyMasks(engine::PhysicsBody* body, const Masks& masks) {
     body->setCategoryBitmask(masks.category);
