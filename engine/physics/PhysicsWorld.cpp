@@ -75,9 +75,13 @@ struct ChipmunkSpace {
                     (bodyB->getCategoryBitmask() & bodyA->getCollisionBitmask()) != 0;
         if (report) {
             cpArbiterSetUserData(arbiter, world);
-            PhysicsContact contact(PhysicsContact::EventCode::Begin, shapeA, shapeB);
-            // Every listener hears the begin, even after one has vetoed.
-            bool allowed = world->dispatchBegin(contact);
+            bool allowed;
+            if (!world->joinSharedContact(bodyA, bodyB, allowed)) {
+                PhysicsContact contact(PhysicsContact::EventCode::Begin, shapeA, shapeB);
+                // Every listener hears the begin, even after one has vetoed.
+                allowed = world->dispatchBegin(contact);
+                world->recordSharedContact(bodyA, bodyB, allowed);
+            }
             // A listener may have disabled either body: it takes part in nothing from now on.
             push = push && allowed && bodyA->isEnabled() && bodyB->isEnabled();
         }
@@ -93,9 +97,11 @@ struct ChipmunkSpace {
         if (world->tearingDown_)
             return;
         CP_ARBITER_GET_SHAPES(arbiter, a, b);
-        PhysicsContact contact(PhysicsContact::EventCode::Separate,
-                               static_cast<PhysicsShape*>(cpShapeGetUserData(a)),
-                               static_cast<PhysicsShape*>(cpShapeGetUserData(b)));
+        auto* shapeA = static_cast<PhysicsShape*>(cpShapeGetUserData(a));
+        auto* shapeB = static_cast<PhysicsShape*>(cpShapeGetUserData(b));
+        if (world->leaveSharedContact(shapeA->getBody(), shapeB->getBody()))
+            return;
+        PhysicsContact contact(PhysicsContact::EventCode::Separate, shapeA, shapeB);
         world->dispatchSeparate(contact);
     }
 };
@@ -103,6 +109,7 @@ struct ChipmunkSpace {
 PhysicsWorld::PhysicsWorld(Scene* scene)
     : scene_(scene), native_(std::make_unique<ChipmunkSpace>(this)) {
     bodies_.reserve(256);
+    sharedContacts_.reserve(16);
     pending_.reserve(32);
     applying_.reserve(32);
 }
@@ -305,6 +312,49 @@ void PhysicsWorld::placeNodesAtBodies() {
 }
 
 // ---- contacts ----
+
+namespace {
+
+bool hasSeveralShapes(const PhysicsBody* body) {
+    return body->getShape()->getKind() == PhysicsShape::Kind::EdgeBox;
+}
+
+}  // namespace
+
+// An edge box is four Chipmunk shapes; a body touching two of its edges at once (in a corner)
+// is still one contact between two bodies, reported once.
+bool PhysicsWorld::joinSharedContact(PhysicsBody* a, PhysicsBody* b, bool& allowed) {
+    if (!hasSeveralShapes(a) && !hasSeveralShapes(b))
+        return false;
+    for (SharedContact& shared : sharedContacts_) {
+        if ((shared.a == a && shared.b == b) || (shared.a == b && shared.b == a)) {
+            ++shared.touching;
+            allowed = shared.allowed;
+            return true;
+        }
+    }
+    return false;
+}
+
+void PhysicsWorld::recordSharedContact(PhysicsBody* a, PhysicsBody* b, bool allowed) {
+    if (hasSeveralShapes(a) || hasSeveralShapes(b))
+        sharedContacts_.push_back({a, b, 1, allowed});
+}
+
+bool PhysicsWorld::leaveSharedContact(PhysicsBody* a, PhysicsBody* b) {
+    if (!hasSeveralShapes(a) && !hasSeveralShapes(b))
+        return false;
+    for (std::size_t i = 0; i < sharedContacts_.size(); ++i) {
+        SharedContact& shared = sharedContacts_[i];
+        if ((shared.a == a && shared.b == b) || (shared.a == b && shared.b == a)) {
+            if (--shared.touching > 0)
+                return true;
+            sharedContacts_.erase(sharedContacts_.begin() + static_cast<std::ptrdiff_t>(i));
+            return false;
+        }
+    }
+    return false;
+}
 
 bool PhysicsWorld::dispatchBegin(PhysicsContact& contact) {
     if (!Director::hasInstance())

@@ -59,6 +59,11 @@ class PhysicsWorld {
     void placeBodiesAtNodes();
     void placeNodesAtBodies();
 
+    // Contacts with a many-edged body: true when the pair already touches through another edge.
+    bool joinSharedContact(PhysicsBody* a, PhysicsBody* b, bool& allowed);
+    void recordSharedContact(PhysicsBody* a, PhysicsBody* b, bool allowed);
+    // True while the pair still touches through another edge.
+    bool leaveSharedContact(PhysicsBody* a, PhysicsBody* b);
     bool dispatchBegin(PhysicsContact& contact);
     void dispatchSeparate(PhysicsContact& contact);
 
@@ -68,7 +73,15 @@ class PhysicsWorld {
     bool autoStep_ = true;
     bool stepping_ = false;
     bool tearingDown_ = false;
+    struct SharedContact {
+        PhysicsBody* a;
+        PhysicsBody* b;
+        int touching;
+        bool allowed;
+    };
+
     std::vector<PhysicsBody*> bodies_;
+    std::vector<SharedContact> sharedContacts_;
     // Bodies whose simulation state waits for Chipmunk to be free; each holds a reference.
     std::vector<PhysicsBody*> pending_;
     std::vector<PhysicsBody*> applying_;

@@ -175,6 +175,28 @@ TEST_F(PhysicsContactTest, ReparentingInsideBeginKeepsTheBodyInTheWorld) {
     EXPECT_NEAR(role_->getPosition().y, 100.0f, 1e-3f);
 }
 
+TEST_F(PhysicsContactTest, ABodyInTheCornerOfAnEdgeBoxMakesOneContact) {
+    constexpr int kFenceTag = 3;
+    engine::PhysicsBody* fence = engine::PhysicsBody::createEdgeBox(
+        engine::Size(840, 1336), engine::kDefaultPhysicsMaterial, 100);
+    setMasks(fence, 0x020, 0x107, 0x000);
+    addBody(fence, {320, 568}, nullptr, kFenceTag);
+    role_->setVelocity({0, 0});
+    roleNode_->setPosition(5, 5);  // over the left and the bottom edge at once
+    step(5);
+    EXPECT_EQ(beginsBetween(kRoleTag, kFenceTag), 1);
+    roleNode_->setPosition(5, 300);  // still on the left edge only
+    step(5);
+    EXPECT_EQ(beginsBetween(kRoleTag, kFenceTag), 1);
+    EXPECT_EQ(separatesBetween(kRoleTag, kFenceTag), 0);
+    roleNode_->setPosition(320, 800);
+    step(5);
+    EXPECT_EQ(separatesBetween(kRoleTag, kFenceTag), 1);
+    roleNode_->setPosition(320, 1130);  // the top edge: a new contact
+    step(5);
+    EXPECT_EQ(beginsBetween(kRoleTag, kFenceTag), 2);
+}
+
 TEST_F(PhysicsContactTest, AutomaticSteppingRunsInTheFrameLoopUnlessSwitchedOff) {
     float start = roleNode_->getPositionY();
     stepFrames(5);
