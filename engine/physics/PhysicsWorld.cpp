@@ -123,8 +123,7 @@ PhysicsWorld::~PhysicsWorld() {
         reconcile(body);
         body->release();
     }
-    while (!pending_.empty())
-        applyPendingChanges();
+    applyPendingChanges();
 }
 
 void PhysicsWorld::setGravity(const Vec2& gravity) {
@@ -218,6 +217,9 @@ void PhysicsWorld::reconcile(PhysicsBody* body) {
             cpSpaceRemoveShape(space, native.shapes[i]);
         cpSpaceRemoveBody(space, native.body);
         native.space = nullptr;
+        // It moved on to another scene's world while it was still leaving this one.
+        if (body->world_ && body->world_ != this)
+            body->world_->updateMembership(body);
     }
     applyBodyType(*body);
     if (!native.space && wanted) {

@@ -127,6 +127,14 @@ TEST_F(PhysicsContactTest, DisablingARestingBodyReportsTheSeparation) {
     EXPECT_LT(roleNode_->getPositionY(), 450.0f);  // nothing left to stand on
 }
 
+TEST_F(PhysicsContactTest, ANodeLeavingWhileTouchingReportsTheSeparationWithItsNode) {
+    step(60);
+    ASSERT_EQ(beginsBetween(kRoleTag, kPlatformTag), 1);
+    roleNode_->removeFromParent();
+    EXPECT_EQ(separatesBetween(kRoleTag, kPlatformTag), 1);
+    EXPECT_EQ(world_->getAllBodies().size(), 1u);
+}
+
 TEST_F(PhysicsContactTest, DisablingInsideBeginTakesEffectAtOnce) {
     addListener(5)->onContactBegin = [this](engine::PhysicsContact&) {
         platform_->setEnabled(false);
