@@ -114,6 +114,8 @@ PhysicsBody* PhysicsBody::createWithShapes(PhysicsShape::Kind kind, const Physic
 
     auto* body = new PhysicsBody(kind, material);
     ChipmunkBody& native = *body->native_;
+    // Static bodies are kinematic ones that never get a velocity: they may ride with a moving
+    // parent every step without re-indexing, and two of them never push each other.
     native.body = cpBodyNewKinematic();
     cpBodySetUserData(native.body, body);
 

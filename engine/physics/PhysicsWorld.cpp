@@ -39,6 +39,8 @@ std::uint64_t chainStamp(const Node* node) {
 }  // namespace
 
 // The Chipmunk space behind a world, and the callbacks Chipmunk calls on it.
+// Keeps Chipmunk's default bounding-box tree index: with bodies that move every step (the
+// scrolling shaft) a spatial hash keeps re-hashing and its cost grows without end.
 struct ChipmunkSpace {
     cpSpace* space = cpSpaceNew();
 
