@@ -21,7 +21,8 @@ struct ChipmunkBody;
 // Placement: the body sits at its node's position seen in world space; a body whose node, or any
 // ancestor of it, moved takes the new place before the next step, and after a step a dynamic
 // body's node takes the body's place (in its parent's space). So bodies ride with the nodes that
-// carry them, and what rests on a body moved by the same parent moves with it.
+// carry them, and what rests on a body moved by the same parent moves with it. Rotation follows
+// the same way; scale does not: a shape keeps the size it was made with.
 //
 // Masks: two bodies are reported to contact listeners when each one's category is in the other's
 // contact-test mask, and they push each other when each one's category is in the other's
