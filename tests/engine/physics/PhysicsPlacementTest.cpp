@@ -1,6 +1,7 @@
 // Bodies and nodes stay together, also while the layer that carries them scrolls.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -66,6 +67,26 @@ TEST_F(PhysicsPlacementTest, AStaticBodyTwoLevelsBelowAMovingParentRidesWithIt) 
         ASSERT_NEAR(actual.y, expected.y, 1e-3f);
     }
     EXPECT_EQ(node->getPosition(), engine::Vec2(5, 5));  // a static body never moves its node
+}
+
+TEST_F(PhysicsPlacementTest, BodiesUnderManyDifferentParentsAllRide) {
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < 150; ++i) {
+        engine::Node* segment = engine::Node::create();
+        segment->setPosition(static_cast<float>(i), static_cast<float>(2 * i));
+        layer_->addChild(segment);
+        nodes.push_back(
+            addBody(engine::PhysicsBody::createBox(engine::Size(5, 5)), {1, 1}, segment));
+    }
+    for (int round = 0; round < 3; ++round) {
+        layer_->setPositionY(layer_->getPositionY() + 2.25f);
+        step();
+        for (engine::Node* node : nodes) {
+            engine::Vec2 expected = worldPlace(node);
+            ASSERT_NEAR(node->getPhysicsBody()->getPosition().x, expected.x, 1e-3f);
+            ASSERT_NEAR(node->getPhysicsBody()->getPosition().y, expected.y, 1e-3f);
+        }
+    }
 }
 
 TEST_F(PhysicsPlacementTest, ABodyUnderARotatedScaledParentTakesTheNodesWorldPlace) {
