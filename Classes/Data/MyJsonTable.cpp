@@ -11,7 +11,9 @@ bool LoadJsonTable(const std::string& szPath,
                    const std::function<void(const rapidjson::Value&)>& fnRow) {
     rapidjson::Document oDocument(nullptr, 1024);
     std::string szText = engine::FileUtils::getInstance().getStringFromFile(szPath);
-    oDocument.Parse(szText.c_str(), szText.size());
+    // In place: the strings stay in the text, which lives as long as the document; rows copy
+    // what they keep.
+    oDocument.ParseInsitu(&szText[0]);
     if (oDocument.HasParseError()) {
         MyDebug::Log(LogType_Manager, "JsonReader parse %s error %s", szPath.c_str(),
                      rapidjson::GetParseError_En(oDocument.GetParseError()));
@@ -38,21 +40,28 @@ namespace {
 
 // The value as a signed 32-bit integer: doubles are truncated, wider integers wrap.
 int ToInt32(const rapidjson::Value& oValue) {
-    if (oValue.IsInt()) return oValue.GetInt();
-    if (oValue.IsInt64()) return static_cast<int>(static_cast<std::int64_t>(oValue.GetInt64()));
-    if (oValue.IsUint64()) return static_cast<int>(static_cast<std::uint64_t>(oValue.GetUint64()));
+    if (oValue.IsInt())
+        return oValue.GetInt();
+    if (oValue.IsInt64())
+        return static_cast<int>(static_cast<std::int64_t>(oValue.GetInt64()));
+    if (oValue.IsUint64())
+        return static_cast<int>(static_cast<std::uint64_t>(oValue.GetUint64()));
     double dValue = oValue.GetDouble();
-    if (!(dValue > -2147483649.0 && dValue < 2147483648.0)) return 0;
+    if (!(dValue > -2147483649.0 && dValue < 2147483648.0))
+        return 0;
     return static_cast<int>(dValue);
 }
 
 }  // namespace
 
-bool MyJsonRow::HasKey(const char* szKey) const { return _roRow.HasMember(szKey); }
+bool MyJsonRow::HasKey(const char* szKey) const {
+    return _roRow.HasMember(szKey);
+}
 
 int MyJsonRow::GetInt(const char* szKey) const {
     auto it = _roRow.FindMember(szKey);
-    if (it == _roRow.MemberEnd()) return 0;
+    if (it == _roRow.MemberEnd())
+        return 0;
     if (!it->value.IsNumber()) {
         MyDebug::Log(LogType_Table, "%s %s is not a number", _szRowType, szKey);
         return 0;
@@ -62,7 +71,8 @@ int MyJsonRow::GetInt(const char* szKey) const {
 
 float MyJsonRow::GetFloat(const char* szKey) const {
     auto it = _roRow.FindMember(szKey);
-    if (it == _roRow.MemberEnd()) return 0.0f;
+    if (it == _roRow.MemberEnd())
+        return 0.0f;
     if (!it->value.IsNumber()) {
         MyDebug::Log(LogType_Table, "%s %s is not a number", _szRowType, szKey);
         return 0.0f;

@@ -7,7 +7,7 @@
 #include "engine/physics/PhysicsMaterial.h"
 
 // States of a run; stored as a 32-bit int.
-enum GameState {
+enum GameState : int {
     GameState_None = 0,
     GameState_Wait = 1,
     GameState_Start = 2,
@@ -18,7 +18,7 @@ enum GameState {
     GameState_Resume = 7,
 };
 
-enum SceneType {
+enum SceneType : int {
     SceneType_None = 0,
     SceneType_Main = 1,
     SceneType_Logo = 2,
@@ -26,7 +26,7 @@ enum SceneType {
 };
 
 // Steering of the team.
-enum ControlType {
+enum ControlType : int {
     ControlType_Unknown = 0,
     ControlType_None = 1,
     ControlType_Left = 2,
@@ -34,16 +34,32 @@ enum ControlType {
 };
 
 // One bit per theme; 0 before a theme is set. A theme's index is the position of its bit.
-enum ThemeType {
+enum ThemeType : int {
     ThemeType_None = 0,
     ThemeType_1 = 1,
     ThemeType_2 = 2,
     ThemeType_3 = 4,
     ThemeType_4 = 8,
+    ThemeType_Thriller = ThemeType_1,
+    ThemeType_Girly = ThemeType_2,
+    ThemeType_USA = ThemeType_3,
+    ThemeType_KUSO = ThemeType_4,
 };
 const int THEME_COUNT = 4;
-// 1 gives 0, 2 gives 1, 4 gives 2, 8 gives 3; any other value gives -1.
+// The position of the highest theme bit: 1 gives 0, 2 gives 1, 4 gives 2, 8 gives 3; 0 gives 0.
+// Bits above the four themes are ignored, so the result always indexes a per-theme array.
 int ThemeIndex(int iThemeType);
+
+// How a role killed by a trap dies (the trap table's "Dead_Anim" column).
+enum DeadAnimType {
+    DeadAnimType_None = 0,
+    DeadAnimType_Fire = 1,
+    DeadAnimType_Electric = 2,
+    DeadAnimType_Cream = 3,
+    DeadAnimType_GoHeaven = 4,
+    DeadAnimType_Web = 7,
+    DeadAnimType_Max = 7,
+};
 
 // Custom event names.
 extern const std::string EVENT_SCENE_CHANGE;

@@ -13,13 +13,15 @@ namespace engine {
 // itself; the first existing file wins. Search paths are relative to the resource root unless
 // absolute. Results are cached until the search paths change or purgeCachedEntries() is called.
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
 
     void setResourceRoot(const std::string& directory);
     const std::string& getResourceRoot() const { return resourceRoot_; }
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
+    // Removes every occurrence of the path; cached resolutions are dropped.
+    void removeSearchPath(const std::string& path);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     // The existing file's full path, or an empty string.
@@ -36,7 +38,7 @@ public:
     // Creates a directory and its parents; true when it exists afterwards.
     static bool createDirectories(const std::string& directory);
 
-private:
+  private:
     FileUtils() = default;
     static bool isRegularFile(const std::string& path);
     std::string resolveSearchPath(const std::string& path) const;

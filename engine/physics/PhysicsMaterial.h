@@ -9,7 +9,11 @@ struct PhysicsMaterial {
     float friction = 0.0f;
 
     constexpr PhysicsMaterial() = default;
-    constexpr PhysicsMaterial(float d, float r, float f) : density(d), restitution(r), friction(f) {}
+    constexpr PhysicsMaterial(float d, float r, float f)
+        : density(d), restitution(r), friction(f) {}
 };
+
+// What a body gets when its creator names no material.
+inline constexpr PhysicsMaterial kDefaultPhysicsMaterial{0.1f, 0.5f, 0.5f};
 
 }  // namespace engine
