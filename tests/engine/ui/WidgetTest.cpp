@@ -212,6 +212,30 @@ TEST_F(WidgetTest, TextIsMeasuredWithItsOutlineAndShadowAndAnyFontNameWorks) {
     EXPECT_EQ(plain->getRenderedTexture(), nullptr);
 }
 
+TEST_F(WidgetTest, ATextWithAnAreaKeepsItAndIsCentredInItUnstretched) {
+    auto* text = engine::ui::Text::create("Hi", "DFFN_Y8.TTC", 24);
+    text->setAnchorPoint(Vec2());
+    text->setContentSize(engine::Size(400, 100));
+    text->setString("Hello there");
+    EXPECT_EQ(text->getContentSize(), engine::Size(400, 100));
+    scene_->addChild(text);
+    RecordingRenderer renderer;
+    scene_->visit(renderer, engine::DrawContext());
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    const engine::Quad& quad = renderer.quads[0].quad;
+    engine::Size drawn(quad.corners[2].x - quad.corners[0].x,
+                       quad.corners[2].y - quad.corners[0].y);
+    EXPECT_EQ(drawn, text->getRenderedTexture()->getContentSize());
+    EXPECT_FLOAT_EQ(quad.corners[0].x + quad.corners[2].x, 400.0f);  // centred across
+    EXPECT_FLOAT_EQ(quad.corners[0].y + quad.corners[2].y, 100.0f);
+
+    // A clone of a text without an area still follows its text.
+    auto* plain = engine::ui::Text::create("Hi", "DFFN_Y8.TTC", 24);
+    auto* copy = dynamic_cast<engine::ui::Text*>(plain->clone());
+    copy->setString("Hello there");
+    EXPECT_EQ(copy->getContentSize(), copy->getRenderedTexture()->getContentSize());
+}
+
 TEST_F(WidgetTest, ATextFieldTakesTypingOnlyWhileItHasTheFocus) {
     auto* name = engine::ui::TextField::create("your name", "DFFN_Y8.TTC", 24);
     auto* other = engine::ui::TextField::create("other", "DFFN_Y8.TTC", 24);
