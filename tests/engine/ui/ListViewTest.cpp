@@ -58,7 +58,7 @@ TEST_F(ListViewTest, LaysItemsOutFromTheTopWithTheMarginAndCentresThemAcross) {
     EXPECT_FLOAT_EQ(topOf(second), 500.0f);
     list_->removeAllItems();
     EXPECT_TRUE(list_->getItems().empty());
-    EXPECT_EQ(list_->getInnerContainer()->getChildrenCount(), 0u);
+    EXPECT_EQ(list_->getChildrenCount(), 0u);
     EXPECT_FLOAT_EQ(list_->getMaxScrollOffset(), 0.0f);
 
     list_->setDirection(engine::ui::ListDirection::Horizontal);
@@ -70,6 +70,32 @@ TEST_F(ListViewTest, LaysItemsOutFromTheTopWithTheMarginAndCentresThemAcross) {
     EXPECT_FLOAT_EQ(a->convertToWorldSpace(Vec2()).x, 100.0f);
     EXPECT_FLOAT_EQ(b->convertToWorldSpace(Vec2()).x, 210.0f);
     EXPECT_FLOAT_EQ(a->convertToWorldSpace(Vec2()).y, 360.0f);
+}
+
+// The panels fill their lists with plain node calls too.
+TEST_F(ListViewTest, ItsItemsAreItsWidgetChildren) {
+    engine::ui::Button* first = addItem();
+    auto* second = engine::ui::Button::create("Resource/UI/Wait/musicc-00.png");
+    list_->addChild(second);
+    auto* decoration = engine::Node::create();
+    decoration->setPosition(7, 7);
+    list_->addChild(decoration);
+    list_->refreshView();
+    EXPECT_EQ(list_->getItems(), (std::vector<engine::ui::Widget*>{first, second}));
+    EXPECT_FLOAT_EQ(topOf(second), 410.0f);
+    EXPECT_EQ(decoration->getPosition(), Vec2(7, 7));
+
+    auto* between = engine::ui::Button::create("Resource/UI/Wait/musicc-00.png");
+    list_->insertCustomItem(between, 1);
+    EXPECT_EQ(list_->getItems(), (std::vector<engine::ui::Widget*>{first, between, second}));
+    EXPECT_EQ(list_->getIndex(second), 2);
+
+    list_->removeAllChildren();
+    EXPECT_TRUE(list_->getItems().empty());
+    list_->addChild(addItem()->clone());
+    list_->refreshView();
+    EXPECT_EQ(list_->getItems().size(), 2u);
+    EXPECT_FLOAT_EQ(topOf(list_->getItem(0)), 500.0f);
 }
 
 TEST_F(ListViewTest, ClipsDrawingAndTouchesToItsBounds) {
@@ -153,7 +179,7 @@ TEST_F(ListViewTest, AClonedListHasItsOwnCopiesOfTheItems) {
     EXPECT_EQ(copy->getItem(0)->getName(), "Achieve_Panel_1");
     EXPECT_TRUE(copy->isBounceEnabled());
     EXPECT_FLOAT_EQ(copy->getItemsMargin(), 10.0f);
-    EXPECT_EQ(copy->getInnerContainer()->getChildrenCount(), 1u);
+    EXPECT_EQ(copy->getChildrenCount(), 1u);
     copy->pushBackCustomItem(dynamic_cast<engine::ui::Widget*>(copy->getItem(0)->clone()));
     EXPECT_EQ(list_->getItems().size(), 1u);
 }
