@@ -38,21 +38,28 @@ namespace {
 
 // The value as a signed 32-bit integer: doubles are truncated, wider integers wrap.
 int ToInt32(const rapidjson::Value& oValue) {
-    if (oValue.IsInt()) return oValue.GetInt();
-    if (oValue.IsInt64()) return static_cast<int>(static_cast<std::int64_t>(oValue.GetInt64()));
-    if (oValue.IsUint64()) return static_cast<int>(static_cast<std::uint64_t>(oValue.GetUint64()));
+    if (oValue.IsInt())
+        return oValue.GetInt();
+    if (oValue.IsInt64())
+        return static_cast<int>(static_cast<std::int64_t>(oValue.GetInt64()));
+    if (oValue.IsUint64())
+        return static_cast<int>(static_cast<std::uint64_t>(oValue.GetUint64()));
     double dValue = oValue.GetDouble();
-    if (!(dValue > -2147483649.0 && dValue < 2147483648.0)) return 0;
+    if (!(dValue > -2147483649.0 && dValue < 2147483648.0))
+        return 0;
     return static_cast<int>(dValue);
 }
 
 }  // namespace
 
-bool MyJsonRow::HasKey(const char* szKey) const { return _roRow.HasMember(szKey); }
+bool MyJsonRow::HasKey(const char* szKey) const {
+    return _roRow.HasMember(szKey);
+}
 
 int MyJsonRow::GetInt(const char* szKey) const {
     auto it = _roRow.FindMember(szKey);
-    if (it == _roRow.MemberEnd()) return 0;
+    if (it == _roRow.MemberEnd())
+        return 0;
     if (!it->value.IsNumber()) {
         MyDebug::Log(LogType_Table, "%s %s is not a number", _szRowType, szKey);
         return 0;
@@ -62,7 +69,8 @@ int MyJsonRow::GetInt(const char* szKey) const {
 
 float MyJsonRow::GetFloat(const char* szKey) const {
     auto it = _roRow.FindMember(szKey);
-    if (it == _roRow.MemberEnd()) return 0.0f;
+    if (it == _roRow.MemberEnd())
+        return 0.0f;
     if (!it->value.IsNumber()) {
         MyDebug::Log(LogType_Table, "%s %s is not a number", _szRowType, szKey);
         return 0.0f;

@@ -23,7 +23,7 @@ bool LoadJsonTable(const std::string& szPath,
 // Field readers for one row. An absent or non-numeric numeric key reads as 0; an out-of-range
 // value becomes 0 and logs "<row type> unspport <field> %d" with the rejected value.
 class MyJsonRow {
-public:
+  public:
     MyJsonRow(const rapidjson::Value& oRow, const char* szRowType)
         : _roRow(oRow), _szRowType(szRowType) {}
 
@@ -40,7 +40,7 @@ public:
     std::string GetString(const char* szKey) const;
     bool HasKey(const char* szKey) const;
 
-private:
+  private:
     unsigned int GetChecked(const char* szKey, const char* szField, unsigned int uiLimit) const;
 
     const rapidjson::Value& _roRow;
@@ -51,7 +51,7 @@ private:
 // replaces the earlier one in the map; the earlier stays owned until Clear().
 template <typename TKey, typename TRow>
 class MyTableRows {
-public:
+  public:
     TRow* Add(TKey oKey, std::unique_ptr<TRow> poRow) {
         TRow* poRaw = poRow.get();
         _oOwned.push_back(std::move(poRow));
@@ -70,7 +70,7 @@ public:
     const std::map<TKey, TRow*>& GetMap() const { return _oMap; }
     std::size_t Size() const { return _oMap.size(); }
 
-private:
+  private:
     std::map<TKey, TRow*> _oMap;
     std::vector<std::unique_ptr<TRow>> _oOwned;
 };

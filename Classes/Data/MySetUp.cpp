@@ -10,13 +10,7 @@
 
 MySetUp* MySetUp::_poInstance = nullptr;
 
-const float MySetUp::_TIME_SPEED = 1.0f / 60.0f;
 unsigned short MySetUp::_FOLLOW_DELAY_FRAME = MySetUp::_FOLLOW_DELAY_INIT_FRAME;
-const float MySetUp::_MONEY_GAP = 66.0f;
-const float MySetUp::_BRICKLE_PLATFORM_FALL_DELAY = 1.5f;
-const float MySetUp::_ROTATE_PLATFORM_BUFF = 100.0f;
-const float MySetUp::_ROLE_RL_BOND_SHIFT = 40.0f;
-const engine::Vec2 MySetUp::_ROLE_START_POSITION(320.0f, 600.0f);
 
 engine::Action* MySetUp::_ROTATE_LEFT_PLATFORM_ANIM = nullptr;
 engine::Action* MySetUp::_ROTATE_RIGHT_PLATFORM_ANIM = nullptr;
@@ -32,14 +26,16 @@ engine::Action* Keep(engine::Action* poAction) {
 }
 
 void Drop(engine::Action*& rpoAction) {
-    if (rpoAction) rpoAction->release();
+    if (rpoAction)
+        rpoAction->release();
     rpoAction = nullptr;
 }
 
 }  // namespace
 
 MySetUp* MySetUp::GetInstance() {
-    if (!_poInstance) _poInstance = new MySetUp();
+    if (!_poInstance)
+        _poInstance = new MySetUp();
     return _poInstance;
 }
 
@@ -54,8 +50,8 @@ MySetUp::MySetUp() {
     _ROTATE_RIGHT_PLATFORM_ANIM = Keep(RepeatForever::create(RotateBy::create(1.0f, 100.0f)));
     _ROLE_FLY_ANIM = Keep(EaseOut::create(MoveBy::create(0.3f, Vec2(0.0f, 100.0f)), 2.5f));
     _ROLE_DISAPPEAR_ANIM = Keep(FadeOut::create(0.3f));
-    _ROLE_SHINE_ANIM = Keep(
-        Repeat::create(Sequence::create({FadeOut::create(0.1f), FadeIn::create(0.1f)}), 3));
+    _ROLE_SHINE_ANIM =
+        Keep(Repeat::create(Sequence::create({FadeOut::create(0.1f), FadeIn::create(0.1f)}), 3));
 }
 
 MySetUp::~MySetUp() {

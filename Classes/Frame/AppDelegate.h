@@ -4,7 +4,7 @@
 
 // The game's application: launch, background and foreground, and the release order at exit.
 class AppDelegate : public engine::Application {
-public:
+  public:
     AppDelegate();
     ~AppDelegate() override;
 
@@ -16,7 +16,7 @@ public:
     // A fixed seed for the random generator instead of the clock (replays, tests, --seed).
     static void SetRandomSeed(long lSeed);
 
-private:
+  private:
     static bool _bFixedSeed;
     static long _lSeed;
 };

@@ -8,7 +8,8 @@
 engine::Scene* HomeScene::createScene() {
     engine::Scene* poScene = engine::Scene::create();
     HomeScene* poLayer = HomeScene::create();
-    if (!poScene || !poLayer) return nullptr;
+    if (!poScene || !poLayer)
+        return nullptr;
     poScene->addChild(poLayer);
     MySceneMgr::GetInstance()->ChangScene(SceneType_Home, poLayer);
     return poScene;

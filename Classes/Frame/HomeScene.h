@@ -8,7 +8,7 @@ class Scene;
 
 // The title scene: two title pages, then the main scene on a tap.
 class HomeScene : public engine::Node {
-public:
+  public:
     static engine::Scene* createScene();
     static HomeScene* create();
     bool init() override;

@@ -13,7 +13,8 @@
 engine::Scene* LogoScene::createScene() {
     engine::Scene* poScene = engine::Scene::create();
     LogoScene* poLayer = LogoScene::create();
-    if (!poScene || !poLayer) return nullptr;
+    if (!poScene || !poLayer)
+        return nullptr;
     poScene->addChild(poLayer);
     MySceneMgr::GetInstance()->ChangScene(SceneType_Logo, poLayer);
     return poScene;
@@ -42,9 +43,9 @@ void LogoScene::onEnter() {
     engine::Node::onEnter();
     _poLogo->setOpacity(0);
     engine::FadeIn* poFadeIn = engine::FadeIn::create(1.0f);
-    _poLogo->runAction(engine::Sequence::create(
-        {poFadeIn, engine::DelayTime::create(1.0f), poFadeIn->reverse(),
-         engine::CallFunc::create([] {
-             engine::Director::getInstance().replaceScene(HomeScene::createScene());
-         })}));
+    _poLogo->runAction(engine::Sequence::create({poFadeIn, engine::DelayTime::create(1.0f),
+                                                 poFadeIn->reverse(), engine::CallFunc::create([] {
+                                                     engine::Director::getInstance().replaceScene(
+                                                         HomeScene::createScene());
+                                                 })}));
 }

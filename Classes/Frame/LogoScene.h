@@ -8,12 +8,12 @@ class Scene;
 
 // The first scene: the studio logo fades in and out, then the title scene follows.
 class LogoScene : public engine::Node {
-public:
+  public:
     static engine::Scene* createScene();
     static LogoScene* create();
     bool init() override;
     void onEnter() override;
 
-private:
+  private:
     engine::Node* _poLogo = nullptr;
 };

@@ -12,7 +12,8 @@
 MyDebug* MyDebug::_poInstance = nullptr;
 
 MyDebug* MyDebug::GetInstance() {
-    if (!_poInstance) _poInstance = new MyDebug();
+    if (!_poInstance)
+        _poInstance = new MyDebug();
     return _poInstance;
 }
 
@@ -22,7 +23,8 @@ void MyDebug::Release() {
 }
 
 void MyDebug::Log(int iType, const char* szFormat, ...) {
-    if (iType == 0) return;
+    if (iType == 0)
+        return;
     va_list oArguments;
     va_start(oArguments, szFormat);
     GetInstance()->Handle(szFormat, oArguments);
@@ -33,8 +35,10 @@ void MyDebug::Handle(const char* szFormat, va_list oArguments) {
     // Room for the message, the line feed and the terminating zero.
     char szBuffer[_MAX_LOG_LENGTH + 2];
     int iLength = std::vsnprintf(szBuffer, _MAX_LOG_LENGTH + 1, szFormat, oArguments);
-    if (iLength < 0) return;
-    if (iLength > _MAX_LOG_LENGTH) iLength = _MAX_LOG_LENGTH;
+    if (iLength < 0)
+        return;
+    if (iLength > _MAX_LOG_LENGTH)
+        iLength = _MAX_LOG_LENGTH;
     szBuffer[iLength] = '\n';
     szBuffer[iLength + 1] = '\0';
 #ifdef __ANDROID__

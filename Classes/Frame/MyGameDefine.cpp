@@ -2,11 +2,16 @@
 
 int ThemeIndex(int iThemeType) {
     switch (iThemeType) {
-        case ThemeType_1: return 0;
-        case ThemeType_2: return 1;
-        case ThemeType_3: return 2;
-        case ThemeType_4: return 3;
-        default: return -1;
+        case ThemeType_1:
+            return 0;
+        case ThemeType_2:
+            return 1;
+        case ThemeType_3:
+            return 2;
+        case ThemeType_4:
+            return 3;
+        default:
+            return -1;
     }
 }
 

@@ -7,7 +7,7 @@
 #include "engine/physics/PhysicsMaterial.h"
 
 // States of a run; stored as a 32-bit int.
-enum GameState {
+enum GameState : int {
     GameState_None = 0,
     GameState_Wait = 1,
     GameState_Start = 2,
@@ -18,7 +18,7 @@ enum GameState {
     GameState_Resume = 7,
 };
 
-enum SceneType {
+enum SceneType : int {
     SceneType_None = 0,
     SceneType_Main = 1,
     SceneType_Logo = 2,
@@ -26,7 +26,7 @@ enum SceneType {
 };
 
 // Steering of the team.
-enum ControlType {
+enum ControlType : int {
     ControlType_Unknown = 0,
     ControlType_None = 1,
     ControlType_Left = 2,
@@ -34,7 +34,7 @@ enum ControlType {
 };
 
 // One bit per theme; 0 before a theme is set. A theme's index is the position of its bit.
-enum ThemeType {
+enum ThemeType : int {
     ThemeType_None = 0,
     ThemeType_1 = 1,
     ThemeType_2 = 2,

@@ -6,7 +6,8 @@
 MyGameStateMgr* MyGameStateMgr::_poInstance = nullptr;
 
 MyGameStateMgr* MyGameStateMgr::GetInstance() {
-    if (!_poInstance) _poInstance = new MyGameStateMgr();
+    if (!_poInstance)
+        _poInstance = new MyGameStateMgr();
     return _poInstance;
 }
 
@@ -23,7 +24,8 @@ void MyGameStateMgr::ChangGameState(GameState eState) {
         }
         NofityWorld();
         // Read after the send: a listener that changed the state decides what follows.
-        if (_eGameState != GameState_Start && _eGameState != GameState_Resume) return;
+        if (_eGameState != GameState_Start && _eGameState != GameState_Resume)
+            return;
         eState = GameState_Play;
     }
 }

@@ -5,7 +5,7 @@
 // The game state machine. Its address is the payload of "eGameStateChange": a listener reads
 // the new state as the first 32-bit field.
 class MyGameStateMgr {
-public:
+  public:
     static MyGameStateMgr* GetInstance();
     static void Release();
 
@@ -17,7 +17,7 @@ public:
 
     GameState _eGameState = GameState_None;
 
-private:
+  private:
     MyGameStateMgr() = default;
     static MyGameStateMgr* _poInstance;
 };

@@ -8,20 +8,22 @@
 MyResourceMgr* MyResourceMgr::_poInstance = nullptr;
 
 MyResourceMgr* MyResourceMgr::GetInstance() {
-    if (!_poInstance) _poInstance = new MyResourceMgr();
+    if (!_poInstance)
+        _poInstance = new MyResourceMgr();
     return _poInstance;
 }
 
 void MyResourceMgr::Release() {
-    if (!_poInstance) return;
+    if (!_poInstance)
+        return;
     MyResourceMgr* poInstance = _poInstance;
     _poInstance = nullptr;
     poInstance->release();
 }
 
 MyResourceMgr::MyResourceMgr() {
-    _oSheets = {"UI_Wait.plist",         "UI_Game.plist",          "UI_GetRole.plist",
-                "UI_AchieveShop.plist",  "UI_ReplaceLead_1.plist", "UI_Summon_3.plist"};
+    _oSheets = {"UI_Wait.plist",        "UI_Game.plist",          "UI_GetRole.plist",
+                "UI_AchieveShop.plist", "UI_ReplaceLead_1.plist", "UI_Summon_3.plist"};
     _oTextures = {"UI_Wait.png",        "UI_Game.png",          "UI_GetRole.png",
                   "UI_AchieveShop.png", "UI_ReplaceLead_1.png", "UI_Summon_3.png"};
     if (!_oSheets.empty()) {

@@ -7,7 +7,7 @@
 
 // Preloads the shared UI sprite sheets, one per scheduler tick, while the logo shows.
 class MyResourceMgr : public engine::Ref {
-public:
+  public:
     static MyResourceMgr* GetInstance();
     static void Release();
 
@@ -15,7 +15,7 @@ public:
     void Preload(float fTick);
     bool IsDone() const { return _uiNext >= _oSheets.size(); }
 
-private:
+  private:
     MyResourceMgr();
     ~MyResourceMgr() override;
     static MyResourceMgr* _poInstance;

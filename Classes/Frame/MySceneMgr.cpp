@@ -6,7 +6,8 @@
 MySceneMgr* MySceneMgr::_poInstance = nullptr;
 
 MySceneMgr* MySceneMgr::GetInstance() {
-    if (!_poInstance) _poInstance = new MySceneMgr();
+    if (!_poInstance)
+        _poInstance = new MySceneMgr();
     return _poInstance;
 }
 
@@ -16,7 +17,8 @@ void MySceneMgr::Release() {
 }
 
 void MySceneMgr::ChangScene(SceneType eType, engine::Node* poLayer) {
-    if (eType == _eSceneType) return;
+    if (eType == _eSceneType)
+        return;
     _eSceneType = eType;
     _poLayer = poLayer;
     if (eType < SceneType_Main || eType > SceneType_Home) {

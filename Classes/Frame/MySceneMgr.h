@@ -8,7 +8,7 @@ class Node;
 
 // Which scene runs, and its layer. Its address is the payload of "eSceneChange".
 class MySceneMgr {
-public:
+  public:
     static MySceneMgr* GetInstance();
     static void Release();
 
@@ -19,7 +19,7 @@ public:
     SceneType _eSceneType = SceneType_None;
     engine::Node* _poLayer = nullptr;  // not owned
 
-private:
+  private:
     MySceneMgr() = default;
     static MySceneMgr* _poInstance;
 };

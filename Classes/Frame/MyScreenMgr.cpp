@@ -8,7 +8,8 @@
 MyScreenMgr* MyScreenMgr::_poInstance = nullptr;
 
 MyScreenMgr* MyScreenMgr::GetInstance() {
-    if (!_poInstance) _poInstance = new MyScreenMgr();
+    if (!_poInstance)
+        _poInstance = new MyScreenMgr();
     return _poInstance;
 }
 
@@ -42,7 +43,8 @@ void MyScreenMgr::Init(engine::Node* poNode) {
 }
 
 void MyScreenMgr::InitCheck() {
-    if (_bInit) return;
+    if (_bInit)
+        return;
     engine::Node* poNode = engine::Node::create();
     engine::Node* poLayer = MySceneMgr::GetInstance()->_poLayer;
     if (!poLayer) {
@@ -55,7 +57,8 @@ void MyScreenMgr::InitCheck() {
 
 void MyScreenMgr::MakeAsWorkFrameRoot(engine::Node* poNode) {
     _poRoot = poNode;
-    if (!poNode) return;
+    if (!poNode)
+        return;
     poNode->setScale(1.0f);
     poNode->setTag(1);
     poNode->setPosition(engine::Vec2(0, 0));

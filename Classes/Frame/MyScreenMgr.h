@@ -9,7 +9,7 @@ class Node;
 
 // The work-frame root node and reference points of the visible area.
 class MyScreenMgr {
-public:
+  public:
     // Creates the manager, reading the visible size at that moment.
     static MyScreenMgr* GetInstance();
     static void Release();
@@ -33,7 +33,7 @@ public:
     engine::Vec2 _oBottomLeft;
     engine::Vec2 _oBottomRight;
 
-private:
+  private:
     MyScreenMgr();
     static MyScreenMgr* _poInstance;
 };

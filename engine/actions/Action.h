@@ -9,7 +9,7 @@ class Node;
 // Something that changes a node over time. Actions are run through Node::runAction; a running
 // action belongs to the action manager. `create` and `clone` return autoreleased objects.
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     // A fresh copy that can run on another node; autoreleased.
@@ -32,7 +32,7 @@ public:
     void setTag(int tag) { tag_ = tag; }
     float getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     explicit Action(float duration) : duration_(duration) {}
 
     Node* target_ = nullptr;
@@ -40,7 +40,7 @@ protected:
     float elapsed_ = 0.0f;
     bool started_ = false;
 
-private:
+  private:
     int tag_ = kInvalidTag;
 };
 

@@ -6,10 +6,13 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAll(); }
+ActionManager::~ActionManager() {
+    removeAll();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return;
     auto [it, inserted] = targets_.try_emplace(target);
     if (inserted) {
         it->second.paused = paused;
@@ -28,7 +31,8 @@ void ActionManager::detach(TargetActions& entry, std::size_t index) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
+    if (!action)
+        return;
     for (auto& [target, entry] : targets_) {
         auto it = std::find(entry.actions.begin(), entry.actions.end(), action);
         if (it != entry.actions.end()) {
@@ -40,7 +44,8 @@ void ActionManager::removeAction(Action* action) {
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     auto it = targets_.find(target);
-    if (it == targets_.end()) return;
+    if (it == targets_.end())
+        return;
     std::vector<Action*> actions;
     actions.swap(it->second.actions);
     targets_.erase(it);
@@ -54,7 +59,8 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
     auto it = targets_.find(target);
-    if (it == targets_.end()) return;
+    if (it == targets_.end())
+        return;
     auto& actions = it->second.actions;
     for (std::size_t i = 0; i < actions.size(); ++i) {
         if (actions[i]->getTag() == tag) {
@@ -66,14 +72,17 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 
 void ActionManager::removeAll() {
     std::vector<const Node*> targets = updateOrder_;
-    for (const Node* target : targets) removeAllActionsFromTarget(target);
+    for (const Node* target : targets)
+        removeAllActionsFromTarget(target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     auto it = targets_.find(target);
-    if (it == targets_.end()) return nullptr;
+    if (it == targets_.end())
+        return nullptr;
     for (Action* action : it->second.actions) {
-        if (action->getTag() == tag) return action;
+        if (action->getTag() == tag)
+            return action;
     }
     return nullptr;
 }
@@ -85,12 +94,14 @@ std::size_t ActionManager::getNumberOfRunningActions(const Node* target) const {
 
 void ActionManager::pauseTarget(const Node* target) {
     auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = true;
+    if (it != targets_.end())
+        it->second.paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
     auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    if (it != targets_.end())
+        it->second.paused = false;
 }
 
 void ActionManager::update(float dt) {
@@ -98,25 +109,31 @@ void ActionManager::update(float dt) {
     orderScratch_.assign(updateOrder_.begin(), updateOrder_.end());
     for (const Node* target : orderScratch_) {
         auto it = targets_.find(target);
-        if (it == targets_.end() || it->second.paused) continue;
+        if (it == targets_.end() || it->second.paused)
+            continue;
         stepping_.assign(it->second.actions.begin(), it->second.actions.end());
-        for (Action* action : stepping_) action->retain();
+        for (Action* action : stepping_)
+            action->retain();
         for (Action* action : stepping_) {
             auto current = targets_.find(target);
-            if (current == targets_.end() || current->second.paused) break;
+            if (current == targets_.end() || current->second.paused)
+                break;
             auto& actions = current->second.actions;
             auto position = std::find(actions.begin(), actions.end(), action);
-            if (position == actions.end()) continue;  // stopped by an earlier action
+            if (position == actions.end())
+                continue;  // stopped by an earlier action
             action->step(dt);
             current = targets_.find(target);
-            if (current == targets_.end()) break;
+            if (current == targets_.end())
+                break;
             auto& after = current->second.actions;
             position = std::find(after.begin(), after.end(), action);
             if (position != after.end() && action->isDone()) {
                 detach(current->second, static_cast<std::size_t>(position - after.begin()));
             }
         }
-        for (Action* action : stepping_) action->release();
+        for (Action* action : stepping_)
+            action->release();
         stepping_.clear();
     }
     // Drop targets that ran out of actions.

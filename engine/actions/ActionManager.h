@@ -11,7 +11,7 @@ class Node;
 // Runs the actions of every node. Holds one reference to each running action; a finished or
 // stopped action is released. Safe against changes made by the actions themselves.
 class ActionManager {
-public:
+  public:
     ~ActionManager();
 
     void addAction(Action* action, Node* target, bool paused);
@@ -27,7 +27,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct TargetActions {
         std::vector<Action*> actions;
         bool paused = false;

@@ -14,7 +14,8 @@ void CallFunc::startWithTarget(Node* target) {
 }
 
 void CallFunc::update(float) {
-    if (called_ || !function_) return;
+    if (called_ || !function_)
+        return;
     called_ = true;
     function_();
 }

@@ -8,14 +8,14 @@ namespace engine {
 
 // Calls a function once, taking no time (a step inside a sequence).
 class CallFunc : public Action {
-public:
+  public:
     static CallFunc* create(std::function<void()> function);
     CallFunc* clone() const override { return create(function_); }
     CallFunc* reverse() const override { return create(function_); }
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     explicit CallFunc(std::function<void()> function)
         : Action(0.0f), function_(std::move(function)) {}
     std::function<void()> function_;

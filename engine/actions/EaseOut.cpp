@@ -5,13 +5,16 @@
 namespace engine {
 
 EaseOut* EaseOut::create(Action* action, float rate) {
-    if (!action || action->getDuration() < 0.0f || rate <= 0.0f) return nullptr;
+    if (!action || action->getDuration() < 0.0f || rate <= 0.0f)
+        return nullptr;
     auto* ease = new EaseOut(action, rate);
     ease->autorelease();
     return ease;
 }
 
-EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
+EaseOut* EaseOut::clone() const {
+    return create(inner_->clone(), rate_);
+}
 
 EaseOut* EaseOut::reverse() const {
     Action* reversed = inner_->reverse();

@@ -7,7 +7,7 @@ namespace engine {
 
 // Runs an action fast first and slow at the end: progress t becomes t^(1/rate).
 class EaseOut : public Action {
-public:
+  public:
     static EaseOut* create(Action* action, float rate);
     EaseOut* clone() const override;
     EaseOut* reverse() const override;
@@ -15,8 +15,9 @@ public:
     void stop() override;
     void update(float t) override;
 
-private:
-    EaseOut(Action* action, float rate) : Action(action->getDuration()), inner_(action), rate_(rate) {}
+  private:
+    EaseOut(Action* action, float rate)
+        : Action(action->getDuration()), inner_(action), rate_(rate) {}
     RefPtr<Action> inner_;
     float rate_;
 };

@@ -8,13 +8,16 @@ Repeat::Repeat(Action* action, unsigned times)
     : Action(action->getDuration() * static_cast<float>(times)), inner_(action), times_(times) {}
 
 Repeat* Repeat::create(Action* action, unsigned times) {
-    if (!action || action->getDuration() < 0.0f || times == 0) return nullptr;
+    if (!action || action->getDuration() < 0.0f || times == 0)
+        return nullptr;
     auto* repeat = new Repeat(action, times);
     repeat->autorelease();
     return repeat;
 }
 
-Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+Repeat* Repeat::clone() const {
+    return create(inner_->clone(), times_);
+}
 
 Repeat* Repeat::reverse() const {
     Action* reversed = inner_->reverse();
@@ -28,30 +31,36 @@ void Repeat::startWithTarget(Node* target) {
 }
 
 void Repeat::stop() {
-    if (completed_ < times_) inner_->stop();
+    if (completed_ < times_)
+        inner_->stop();
     Action::stop();
 }
 
 void Repeat::update(float t) {
     float runs = t * static_cast<float>(times_);
     unsigned whole = t >= 1.0f ? times_ : static_cast<unsigned>(std::floor(runs));
-    while (completed_ < whole) {
+    while (completed_ < whole && target_) {
         inner_->update(1.0f);
         inner_->stop();
         ++completed_;
-        if (completed_ < times_) inner_->startWithTarget(target_);
+        if (completed_ < times_)
+            inner_->startWithTarget(target_);
     }
-    if (completed_ < times_) inner_->update(runs - static_cast<float>(completed_));
+    if (completed_ < times_ && target_)
+        inner_->update(runs - static_cast<float>(completed_));
 }
 
 RepeatForever* RepeatForever::create(Action* action) {
-    if (!action || action->getDuration() < 0.0f) return nullptr;
+    if (!action || action->getDuration() < 0.0f)
+        return nullptr;
     auto* repeat = new RepeatForever(action);
     repeat->autorelease();
     return repeat;
 }
 
-RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(inner_->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     Action* reversed = inner_->reverse();
@@ -76,7 +85,8 @@ void RepeatForever::step(float dt) {
     while (inner_->isDone() && target_) {
         float overshoot = inner_->getElapsed() - inner_->getDuration();
         inner_->startWithTarget(target_);
-        if (inner_->getDuration() <= 0.0f || overshoot <= 0.0f) break;
+        if (inner_->getDuration() <= 0.0f || overshoot <= 0.0f)
+            break;
         inner_->step(overshoot);
     }
 }

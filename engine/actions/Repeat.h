@@ -7,7 +7,7 @@ namespace engine {
 
 // Runs an action a fixed number of times in a row.
 class Repeat : public Action {
-public:
+  public:
     static Repeat* create(Action* action, unsigned times);
     Repeat* clone() const override;
     Repeat* reverse() const override;
@@ -15,7 +15,7 @@ public:
     void stop() override;
     void update(float t) override;
 
-private:
+  private:
     Repeat(Action* action, unsigned times);
     RefPtr<Action> inner_;
     unsigned times_;
@@ -24,7 +24,7 @@ private:
 
 // Runs an action again and again until stopped; never done.
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(Action* action);
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
@@ -34,7 +34,7 @@ public:
     bool isDone() const override { return false; }
     Action* getInnerAction() const { return inner_.get(); }
 
-private:
+  private:
     explicit RepeatForever(Action* action) : Action(-1.0f), inner_(action) {}
     RefPtr<Action> inner_;
 };

@@ -10,8 +10,12 @@ RotateBy* RotateBy::create(float duration, float degrees) {
     return action;
 }
 
-RotateBy* RotateBy::clone() const { return create(duration_, degrees_); }
-RotateBy* RotateBy::reverse() const { return create(duration_, -degrees_); }
+RotateBy* RotateBy::clone() const {
+    return create(duration_, degrees_);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(duration_, -degrees_);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -19,7 +23,8 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-    if (target_) target_->setRotation(start_ + degrees_ * t);
+    if (target_)
+        target_->setRotation(start_ + degrees_ * t);
 }
 
 RotateTo* RotateTo::create(float duration, float degrees) {
@@ -28,7 +33,9 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     return action;
 }
 
-RotateTo* RotateTo::clone() const { return create(duration_, end_); }
+RotateTo* RotateTo::clone() const {
+    return create(duration_, end_);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -36,7 +43,8 @@ void RotateTo::startWithTarget(Node* target) {
 }
 
 void RotateTo::update(float t) {
-    if (target_) target_->setRotation(start_ + (end_ - start_) * t);
+    if (target_)
+        target_->setRotation(start_ + (end_ - start_) * t);
 }
 
 }  // namespace engine

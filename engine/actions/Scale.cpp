@@ -10,7 +10,9 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return action;
 }
 
-ScaleTo* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+    return create(duration_, endX_, endY_);
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -19,7 +21,8 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     target_->setScaleX(startX_ + (endX_ - startX_) * t);
     target_->setScaleY(startY_ + (endY_ - startY_) * t);
 }

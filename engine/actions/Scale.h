@@ -6,7 +6,7 @@ namespace engine {
 
 // Scales the node to fixed x and y factors over its duration.
 class ScaleTo : public Action {
-public:
+  public:
     static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     ScaleTo* clone() const override;
@@ -14,7 +14,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     ScaleTo(float duration, float x, float y) : Action(duration), endX_(x), endY_(y) {}
     float endX_, endY_;
     float startX_ = 1.0f, startY_ = 1.0f;

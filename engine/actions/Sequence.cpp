@@ -1,5 +1,7 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/actions/ActionList.h"
+
 namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<Action*> actions) {
@@ -10,11 +12,14 @@ Sequence* Sequence::create(const std::vector<Action*>& actions) {
     float total = 0.0f;
     std::vector<Action*> kept;
     for (Action* action : actions) {
-        if (!action) continue;
-        if (action->getDuration() < 0.0f) return nullptr;
+        if (!action)
+            continue;
+        if (action->getDuration() < 0.0f)
+            return nullptr;
         kept.push_back(action);
     }
-    if (kept.empty()) return nullptr;
+    if (kept.empty())
+        return nullptr;
     auto* sequence = new Sequence(0.0f);
     for (Action* action : kept) {
         sequence->startTimes_.push_back(total);
@@ -28,7 +33,8 @@ Sequence* Sequence::create(const std::vector<Action*>& actions) {
 
 Sequence* Sequence::clone() const {
     std::vector<Action*> copies;
-    for (const auto& action : actions_) copies.push_back(action->clone());
+    for (const auto& action : actions_)
+        copies.push_back(action->clone());
     return create(copies);
 }
 
@@ -36,7 +42,8 @@ Sequence* Sequence::reverse() const {
     std::vector<Action*> reversed;
     for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
         Action* step = (*it)->reverse();
-        if (!step) return nullptr;
+        if (!step)
+            return nullptr;
         reversed.push_back(step);
     }
     return create(reversed);
@@ -49,13 +56,15 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    if (current_ < actions_.size() && currentStarted_)
+        actions_[current_]->stop();
     Action::stop();
 }
 
 void Sequence::update(float t) {
     float now = t * duration_;
-    while (current_ < actions_.size()) {
+    // A step may stop this sequence (a call that removes the node): target_ is then cleared.
+    while (current_ < actions_.size() && target_) {
         Action* action = actions_[current_].get();
         if (!currentStarted_) {
             action->startWithTarget(target_);

@@ -10,7 +10,7 @@ namespace engine {
 
 // Runs its actions one after the other. Zero-length steps (calls) run exactly once, in order.
 class Sequence : public Action {
-public:
+  public:
     // Null entries are skipped; returns null when no action is left or one is infinite.
     static Sequence* create(std::initializer_list<Action*> actions);
     static Sequence* create(const std::vector<Action*>& actions);
@@ -20,7 +20,7 @@ public:
     void stop() override;
     void update(float t) override;
 
-private:
+  private:
     explicit Sequence(float duration) : Action(duration) {}
     std::vector<RefPtr<Action>> actions_;
     std::vector<float> startTimes_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/actions/ActionList.h"
+
 namespace engine {
 
 Spawn* Spawn::create(std::initializer_list<Action*> actions) {
@@ -12,21 +14,26 @@ Spawn* Spawn::create(const std::vector<Action*>& actions) {
     float longest = 0.0f;
     std::vector<Action*> kept;
     for (Action* action : actions) {
-        if (!action) continue;
-        if (action->getDuration() < 0.0f) return nullptr;
+        if (!action)
+            continue;
+        if (action->getDuration() < 0.0f)
+            return nullptr;
         kept.push_back(action);
         longest = std::max(longest, action->getDuration());
     }
-    if (kept.empty()) return nullptr;
+    if (kept.empty())
+        return nullptr;
     auto* spawn = new Spawn(longest);
-    for (Action* action : kept) spawn->actions_.emplace_back(action);
+    for (Action* action : kept)
+        spawn->actions_.emplace_back(action);
     spawn->autorelease();
     return spawn;
 }
 
 Spawn* Spawn::clone() const {
     std::vector<Action*> copies;
-    for (const auto& action : actions_) copies.push_back(action->clone());
+    for (const auto& action : actions_)
+        copies.push_back(action->clone());
     return create(copies);
 }
 
@@ -34,7 +41,8 @@ Spawn* Spawn::reverse() const {
     std::vector<Action*> reversed;
     for (const auto& action : actions_) {
         Action* step = action->reverse();
-        if (!step) return nullptr;
+        if (!step)
+            return nullptr;
         reversed.push_back(step);
     }
     return create(reversed);
@@ -43,20 +51,23 @@ Spawn* Spawn::reverse() const {
 void Spawn::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     finished_.assign(actions_.size(), false);
-    for (const auto& action : actions_) action->startWithTarget(target);
+    for (const auto& action : actions_)
+        action->startWithTarget(target);
 }
 
 void Spawn::stop() {
     for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (!finished_[i]) actions_[i]->stop();
+        if (!finished_[i])
+            actions_[i]->stop();
     }
     Action::stop();
 }
 
 void Spawn::update(float t) {
     float now = t * duration_;
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (finished_[i]) continue;
+    for (std::size_t i = 0; i < actions_.size() && target_; ++i) {
+        if (finished_[i])
+            continue;
         Action* action = actions_[i].get();
         float length = action->getDuration();
         float progress = length > 0.0f ? std::min(1.0f, now / length) : 1.0f;

@@ -10,7 +10,7 @@ namespace engine {
 
 // Runs its actions together; it lasts as long as the longest one.
 class Spawn : public Action {
-public:
+  public:
     static Spawn* create(std::initializer_list<Action*> actions);
     static Spawn* create(const std::vector<Action*>& actions);
     Spawn* clone() const override;
@@ -19,7 +19,7 @@ public:
     void stop() override;
     void update(float t) override;
 
-private:
+  private:
     explicit Spawn(float duration) : Action(duration) {}
     std::vector<RefPtr<Action>> actions_;
     std::vector<bool> finished_;

@@ -20,10 +20,15 @@ Application::Application() {
 }
 
 Application::~Application() {
-    if (instance_ == this) instance_ = nullptr;
+    if (instance_ == this)
+        instance_ = nullptr;
 }
 
-void Application::setContextAttributes(const ContextAttributes& value) { attributes() = value; }
-const ContextAttributes& Application::getContextAttributes() { return attributes(); }
+void Application::setContextAttributes(const ContextAttributes& value) {
+    attributes() = value;
+}
+const ContextAttributes& Application::getContextAttributes() {
+    return attributes();
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ struct ContextAttributes {
 
 // The game's entry points, called by the host. There is one application at a time.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;
@@ -33,7 +33,7 @@ public:
     static void setContextAttributes(const ContextAttributes& attributes);
     static const ContextAttributes& getContextAttributes();
 
-private:
+  private:
     static Application* instance_;
 };
 

@@ -21,25 +21,29 @@ void View::setFrameSize(const Size& frameSize) {
 }
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-    if (width <= 0.0f || height <= 0.0f) return;
+    if (width <= 0.0f || height <= 0.0f)
+        return;
     designSize_ = Size(width, height);
     policy_ = policy;
     updateViewport();
 }
 
 void View::updateViewport() {
-    if (designSize_.width <= 0.0f || designSize_.height <= 0.0f) return;
+    if (designSize_.width <= 0.0f || designSize_.height <= 0.0f)
+        return;
     scaleX_ = frameSize_.width / designSize_.width;
     scaleY_ = frameSize_.height / designSize_.height;
-    if (policy_ == ResolutionPolicy::ShowAll) scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
+    if (policy_ == ResolutionPolicy::ShowAll)
+        scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
     float width = designSize_.width * scaleX_;
     float height = designSize_.height * scaleY_;
-    viewport_ = Rect((frameSize_.width - width) * 0.5f, (frameSize_.height - height) * 0.5f,
-                     width, height);
+    viewport_ =
+        Rect((frameSize_.width - width) * 0.5f, (frameSize_.height - height) * 0.5f, width, height);
 }
 
 Vec2 View::frameToDesign(const Vec2& pixel) const {
-    if (scaleX_ <= 0.0f || scaleY_ <= 0.0f) return Vec2();
+    if (scaleX_ <= 0.0f || scaleY_ <= 0.0f)
+        return Vec2();
     float x = (pixel.x - viewport_.origin.x) / scaleX_;
     float y = (pixel.y - viewport_.origin.y) / scaleY_;
     return Vec2(x, designSize_.height - y);

@@ -19,7 +19,7 @@ enum class ResolutionPolicy {
 
 // The surface the game draws into: its size in pixels and the design-area mapping.
 class View : public Ref {
-public:
+  public:
     // Autoreleased view of the given frame size in pixels.
     static View* create(const std::string& title, const Size& frameSize);
 
@@ -38,7 +38,7 @@ public:
     // A frame pixel (origin top left, y down) to design points (origin bottom left, y up).
     Vec2 frameToDesign(const Vec2& pixel) const;
 
-private:
+  private:
     View(const std::string& title, const Size& frameSize);
     void updateViewport();
 

@@ -7,7 +7,7 @@ namespace engine {
 // What plays the sounds: a device (the desktop's mixer, a phone's player) or nothing.
 // Handles are positive; 0 means "not playing".
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
 
     // Starts a file (already resolved to a full path); volume in [0, 1].

@@ -29,22 +29,33 @@ int AudioEngine::play(const std::string& file, bool loop, float volume) {
 }
 
 void AudioEngine::stop(int handle) {
-    if (handle > 0) backend_->stop(handle);
+    if (handle > 0)
+        backend_->stop(handle);
 }
 
 void AudioEngine::setVolume(int handle, float volume) {
-    if (handle > 0) backend_->setVolume(handle, std::clamp(volume, 0.0f, 1.0f));
+    if (handle > 0)
+        backend_->setVolume(handle, std::clamp(volume, 0.0f, 1.0f));
 }
 
-void AudioEngine::pauseAll() { backend_->pauseAll(); }
-void AudioEngine::resumeAll() { backend_->resumeAll(); }
-void AudioEngine::stopAll() { backend_->stopAll(); }
+void AudioEngine::pauseAll() {
+    backend_->pauseAll();
+}
+void AudioEngine::resumeAll() {
+    backend_->resumeAll();
+}
+void AudioEngine::stopAll() {
+    backend_->stopAll();
+}
 
 void AudioEngine::preload(const std::string& file) {
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    if (!path.empty()) backend_->preload(path);
+    if (!path.empty())
+        backend_->preload(path);
 }
 
-bool AudioEngine::isPlaying(int handle) const { return handle > 0 && backend_->isPlaying(handle); }
+bool AudioEngine::isPlaying(int handle) const {
+    return handle > 0 && backend_->isPlaying(handle);
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // The game's access to sound. File names are resolved through the search paths; a file that
 // is not found plays nothing and returns handle 0. Without a backend set, a silent one is used.
 class AudioEngine {
-public:
+  public:
     static AudioEngine& getInstance();
 
     // The host installs the device backend; null goes back to silence.
@@ -26,7 +26,7 @@ public:
     void preload(const std::string& file);
     bool isPlaying(int handle) const;
 
-private:
+  private:
     AudioEngine();
     std::unique_ptr<AudioBackend> backend_;
 };

@@ -37,6 +37,8 @@ void SilentAudioBackend::preload(const std::string& path) {
     calls_.push_back({"preload", path, 0, false, 0.0f});
 }
 
-bool SilentAudioBackend::isPlaying(int handle) const { return playing_.count(handle) > 0; }
+bool SilentAudioBackend::isPlaying(int handle) const {
+    return playing_.count(handle) > 0;
+}
 
 }  // namespace engine

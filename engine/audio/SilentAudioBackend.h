@@ -10,9 +10,10 @@ namespace engine {
 
 // Plays nothing but remembers every call, so tests can see what the game asked for.
 class SilentAudioBackend : public AudioBackend {
-public:
+  public:
     struct Call {
-        std::string what;  // "play", "stop", "volume", "pauseAll", "resumeAll", "stopAll", "preload"
+        std::string
+            what;  // "play", "stop", "volume", "pauseAll", "resumeAll", "stopAll", "preload"
         std::string path;
         int handle = 0;
         bool loop = false;
@@ -32,7 +33,7 @@ public:
     void clearCalls() { calls_.clear(); }
     bool isPaused() const { return paused_; }
 
-private:
+  private:
     std::vector<Call> calls_;
     std::set<int> playing_;
     int nextHandle_ = 1;

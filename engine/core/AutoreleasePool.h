@@ -9,7 +9,7 @@ class Ref;
 // Objects whose release is deferred to the end of the frame. The director drains the pool after
 // drawing each frame.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& instance();
 
     void add(Ref* object);
@@ -18,7 +18,7 @@ public:
     bool contains(const Ref* object) const;
     std::size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
     bool draining_ = false;
 };

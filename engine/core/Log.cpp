@@ -34,8 +34,10 @@ void logf(const char* format, ...) {
     va_start(arguments, format);
     int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
     va_end(arguments);
-    if (length < 0) return;
-    std::size_t size = static_cast<std::size_t>(length) < sizeof buffer ? length : sizeof buffer - 1;
+    if (length < 0)
+        return;
+    std::size_t size =
+        static_cast<std::size_t>(length) < sizeof buffer ? length : sizeof buffer - 1;
     writeLog(std::string_view(buffer, size));
 }
 

@@ -6,7 +6,7 @@ namespace engine {
 // autorelease() hands that reference to the frame's autorelease pool, which drops it when the
 // frame ends.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -17,11 +17,11 @@ public:
     Ref* autorelease();
     unsigned referenceCount() const { return referenceCount_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref();
 
-private:
+  private:
     unsigned referenceCount_ = 1;
 };
 

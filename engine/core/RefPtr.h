@@ -7,11 +7,12 @@ namespace engine {
 // Owning handle that holds one reference to a Ref-derived object.
 template <typename T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     // Takes a new reference to the object.
     explicit RefPtr(T* object) : object_(object) {
-        if (object_) object_->retain();
+        if (object_)
+            object_->retain();
     }
     RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
     RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
@@ -23,9 +24,11 @@ public:
     }
 
     void reset(T* object = nullptr) {
-        if (object) object->retain();
+        if (object)
+            object->retain();
         T* old = std::exchange(object_, object);
-        if (old) old->release();
+        if (old)
+            old->release();
     }
 
     T* get() const { return object_; }
@@ -33,7 +36,7 @@ public:
     T& operator*() const { return *object_; }
     explicit operator bool() const { return object_ != nullptr; }
 
-private:
+  private:
     T* object_ = nullptr;
 };
 

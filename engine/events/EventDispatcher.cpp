@@ -15,21 +15,24 @@ namespace {
 
 bool isDescendantOrSelf(const Node* node, const Node* ancestor) {
     for (const Node* n = node; n; n = n->getParent()) {
-        if (n == ancestor) return true;
+        if (n == ancestor)
+            return true;
     }
     return false;
 }
 
 bool matchesTarget(const EventListener* listener, const Node* node, bool recursive) {
     const Node* owner = listener->getAssociatedNode();
-    if (!owner) return false;
+    if (!owner)
+        return false;
     return recursive ? isDescendantOrSelf(owner, node) : owner == node;
 }
 
 // Fixed order between two listeners of the fixed-priority bands; scene-graph listeners are
 // placed between the negative and the positive band.
 int band(const EventListener* listener) {
-    if (listener->getAssociatedNode()) return 1;
+    if (listener->getAssociatedNode())
+        return 1;
     return listener->getFixedPriority() < 0 ? 0 : 2;
 }
 
@@ -40,16 +43,19 @@ void assignDrawOrder(const Node* node, std::unordered_map<const Node*, int>& ord
         assignDrawOrder(children[i], order, next);
     }
     order[node] = next++;
-    for (; i < children.size(); ++i) assignDrawOrder(children[i], order, next);
+    for (; i < children.size(); ++i)
+        assignDrawOrder(children[i], order, next);
 }
 
 }  // namespace
 
 EventDispatcher::~EventDispatcher() {
     for (auto& [key, listeners] : listeners_) {
-        for (EventListener* listener : listeners) listener->release();
+        for (EventListener* listener : listeners)
+            listener->release();
     }
-    for (EventListener* listener : pendingAdditions_) listener->release();
+    for (EventListener* listener : pendingAdditions_)
+        listener->release();
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -91,38 +97,43 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
 
 void EventDispatcher::insertListener(EventListener* listener) {
     auto& listeners = listeners_[listener->getListenerKey()];
-    auto position = std::upper_bound(
-        listeners.begin(), listeners.end(), listener,
-        [](const EventListener* a, const EventListener* b) {
-            int bandA = band(a), bandB = band(b);
-            if (bandA != bandB) return bandA < bandB;
-            if (bandA != 1 && a->getFixedPriority() != b->getFixedPriority()) {
-                return a->getFixedPriority() < b->getFixedPriority();
-            }
-            return a->sequence_ < b->sequence_;
-        });
+    auto position =
+        std::upper_bound(listeners.begin(), listeners.end(), listener,
+                         [](const EventListener* a, const EventListener* b) {
+                             int bandA = band(a), bandB = band(b);
+                             if (bandA != bandB)
+                                 return bandA < bandB;
+                             if (bandA != 1 && a->getFixedPriority() != b->getFixedPriority()) {
+                                 return a->getFixedPriority() < b->getFixedPriority();
+                             }
+                             return a->sequence_ < b->sequence_;
+                         });
     listeners.insert(position, listener);
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
-    if (!listener->registered_) return;
+    if (!listener->registered_)
+        return;
     listener->registered_ = false;
     hasRemovals_ = true;
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (listener) unregister(listener);
+    if (listener)
+        unregister(listener);
     applyPendingChanges();
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node, bool recursive) {
     for (auto& [key, listeners] : listeners_) {
         for (EventListener* listener : listeners) {
-            if (matchesTarget(listener, node, recursive)) unregister(listener);
+            if (matchesTarget(listener, node, recursive))
+                unregister(listener);
         }
     }
     for (EventListener* listener : pendingAdditions_) {
-        if (matchesTarget(listener, node, recursive)) unregister(listener);
+        if (matchesTarget(listener, node, recursive))
+            unregister(listener);
     }
     applyPendingChanges();
 }
@@ -130,67 +141,75 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node, bool recur
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     auto it = listeners_.find(eventName);
     if (it != listeners_.end()) {
-        for (EventListener* listener : it->second) unregister(listener);
+        for (EventListener* listener : it->second)
+            unregister(listener);
     }
     for (EventListener* listener : pendingAdditions_) {
-        if (listener->getListenerKey() == eventName) unregister(listener);
+        if (listener->getListenerKey() == eventName)
+            unregister(listener);
     }
     applyPendingChanges();
 }
 
 void EventDispatcher::removeAllEventListeners() {
     for (auto& [key, listeners] : listeners_) {
-        for (EventListener* listener : listeners) unregister(listener);
+        for (EventListener* listener : listeners)
+            unregister(listener);
     }
-    for (EventListener* listener : pendingAdditions_) unregister(listener);
+    for (EventListener* listener : pendingAdditions_)
+        unregister(listener);
     applyPendingChanges();
 }
 
-void EventDispatcher::pauseEventListenersForTarget(const Node* node, bool recursive) {
+void EventDispatcher::setPausedForTarget(const Node* node, bool recursive, bool paused) {
     for (auto& [key, listeners] : listeners_) {
         for (EventListener* listener : listeners) {
-            if (matchesTarget(listener, node, recursive)) listener->paused_ = true;
+            if (matchesTarget(listener, node, recursive))
+                listener->paused_ = paused;
         }
     }
     for (EventListener* listener : pendingAdditions_) {
-        if (matchesTarget(listener, node, recursive)) listener->paused_ = true;
+        if (matchesTarget(listener, node, recursive))
+            listener->paused_ = paused;
     }
 }
 
+void EventDispatcher::pauseEventListenersForTarget(const Node* node, bool recursive) {
+    setPausedForTarget(node, recursive, true);
+}
+
 void EventDispatcher::resumeEventListenersForTarget(const Node* node, bool recursive) {
-    for (auto& [key, listeners] : listeners_) {
-        for (EventListener* listener : listeners) {
-            if (matchesTarget(listener, node, recursive)) listener->paused_ = false;
-        }
-    }
-    for (EventListener* listener : pendingAdditions_) {
-        if (matchesTarget(listener, node, recursive)) listener->paused_ = false;
-    }
+    setPausedForTarget(node, recursive, false);
 }
 
 std::vector<EventListener*>* EventDispatcher::beginDispatch(std::string_view key) {
     ++dispatchDepth_;
     auto it = listeners_.find(key);
-    if (it == listeners_.end()) return nullptr;
+    if (it == listeners_.end())
+        return nullptr;
     // Only the outermost dispatch may reorder: an inner one must not move entries under it.
-    if (dispatchDepth_ == 1) sortSceneGraphListeners(it->second);
+    if (dispatchDepth_ == 1)
+        sortSceneGraphListeners(it->second);
     return &it->second;
 }
 
 void EventDispatcher::endDispatch() {
-    if (dispatchDepth_ > 0) --dispatchDepth_;
+    if (dispatchDepth_ > 0)
+        --dispatchDepth_;
     applyPendingChanges();
 }
 
 void EventDispatcher::applyPendingChanges() {
-    if (dispatchDepth_ > 0) return;
+    if (dispatchDepth_ > 0)
+        return;
     if (hasRemovals_) {
         hasRemovals_ = false;
         for (auto it = listeners_.begin(); it != listeners_.end();) {
             auto& listeners = it->second;
             auto kept = std::stable_partition(listeners.begin(), listeners.end(),
                                               [](EventListener* l) { return l->registered_; });
-            for (auto dropped = kept; dropped != listeners.end(); ++dropped) (*dropped)->release();
+            for (auto dropped = kept; dropped != listeners.end(); ++dropped)
+                (*dropped)->release();
             listeners.erase(kept, listeners.end());
             it = listeners.empty() ? listeners_.erase(it) : std::next(it);
         }
@@ -211,9 +230,10 @@ void EventDispatcher::applyPendingChanges() {
 void EventDispatcher::sortSceneGraphListeners(std::vector<EventListener*>& listeners) {
     auto first = std::find_if(listeners.begin(), listeners.end(),
                               [](const EventListener* l) { return band(l) == 1; });
-    if (first == listeners.end()) return;
-    auto last = std::find_if(first, listeners.end(),
-                             [](const EventListener* l) { return band(l) != 1; });
+    if (first == listeners.end())
+        return;
+    auto last =
+        std::find_if(first, listeners.end(), [](const EventListener* l) { return band(l) != 1; });
     std::unordered_map<const Node*, int> order;
     int next = 0;
     if (Scene* scene = Director::getInstance().getRunningScene()) {
@@ -241,16 +261,21 @@ void EventDispatcher::dispatchTouchOneByOne(TouchPhase phase, Touch* touch, bool
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
         auto& claimed = listener->claimedTouches_;
         if (phase == TouchPhase::Began) {
-            if (!listener->onTouchBegan || !listener->onTouchBegan(touch)) return true;
-            if (listener->isRegistered()) claimed.push_back(touch);
+            if (!listener->onTouchBegan || !listener->onTouchBegan(touch))
+                return true;
+            if (listener->isRegistered())
+                claimed.push_back(touch);
         } else {
             auto it = std::find(claimed.begin(), claimed.end(), touch);
-            if (it == claimed.end()) return true;
-            if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) claimed.erase(it);
+            if (it == claimed.end())
+                return true;
+            if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+                claimed.erase(it);
             auto& handler = phase == TouchPhase::Moved   ? listener->onTouchMoved
                             : phase == TouchPhase::Ended ? listener->onTouchEnded
                                                          : listener->onTouchCancelled;
-            if (handler) handler(touch);
+            if (handler)
+                handler(touch);
         }
         if (listener->isSwallowTouches()) {
             swallowed = true;
@@ -265,16 +290,19 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*
     for (Touch* touch : touches) {
         bool swallowed = false;
         dispatchTouchOneByOne(phase, touch, swallowed);
-        if (!swallowed) remaining.push_back(touch);
+        if (!swallowed)
+            remaining.push_back(touch);
     }
-    if (remaining.empty()) return;
+    if (remaining.empty())
+        return;
     forEachListener(EventListenerTouchAllAtOnce::kListenerKey, [&](EventListener* base) {
         auto* listener = static_cast<EventListenerTouchAllAtOnce*>(base);
         auto& handler = phase == TouchPhase::Began   ? listener->onTouchesBegan
                         : phase == TouchPhase::Moved ? listener->onTouchesMoved
                         : phase == TouchPhase::Ended ? listener->onTouchesEnded
                                                      : listener->onTouchesCancelled;
-        if (handler) handler(remaining);
+        if (handler)
+            handler(remaining);
         return true;
     });
 }
@@ -283,10 +311,12 @@ std::size_t EventDispatcher::getListenerCount(std::string_view key) const {
     std::size_t count = 0;
     auto it = listeners_.find(key);
     if (it != listeners_.end()) {
-        for (const EventListener* listener : it->second) count += listener->registered_ ? 1 : 0;
+        for (const EventListener* listener : it->second)
+            count += listener->registered_ ? 1 : 0;
     }
     for (const EventListener* listener : pendingAdditions_) {
-        if (listener->registered_ && listener->getListenerKey() == key) ++count;
+        if (listener->registered_ && listener->getListenerKey() == key)
+            ++count;
     }
     return count;
 }

@@ -20,7 +20,7 @@ class Node;
 // Listeners added during a dispatch are first called by the next dispatch; a listener removed
 // during a dispatch is not called again (its owner may be gone) and is dropped after it.
 class EventDispatcher {
-public:
+  public:
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -55,8 +55,10 @@ public:
         if (listeners) {
             for (std::size_t i = 0; i < listeners->size(); ++i) {
                 EventListener* listener = (*listeners)[i];
-                if (!listener->isActive()) continue;
-                if (!visit(listener)) break;
+                if (!listener->isActive())
+                    continue;
+                if (!visit(listener))
+                    break;
             }
         }
         endDispatch();
@@ -66,7 +68,7 @@ public:
     // Registered listeners of one key, pending additions included.
     std::size_t getListenerCount(std::string_view key) const;
 
-private:
+  private:
     std::vector<EventListener*>* beginDispatch(std::string_view key);
     void endDispatch();
     // Drops removed listeners and inserts pending ones, unless a dispatch is running.
@@ -74,6 +76,7 @@ private:
     void insertListener(EventListener* listener);
     void sortSceneGraphListeners(std::vector<EventListener*>& listeners);
     void unregister(EventListener* listener);
+    void setPausedForTarget(const Node* node, bool recursive, bool paused);
     void dispatchTouchOneByOne(TouchPhase phase, Touch* touch, bool& swallowed);
 
     using ListenerMap = std::map<std::string, std::vector<EventListener*>, std::less<>>;

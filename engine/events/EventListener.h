@@ -12,7 +12,7 @@ class Node;
 // (lower first, ties in registration order) or by its node's place in the scene graph (the
 // top-most drawn node first).
 class EventListener : public Ref {
-public:
+  public:
     enum class Kind { Custom, TouchOneByOne, TouchAllAtOnce, PhysicsContact };
 
     Kind getKind() const { return kind_; }
@@ -28,10 +28,10 @@ public:
     // Whether the dispatcher should call it now.
     bool isActive() const { return registered_ && enabled_ && !paused_; }
 
-protected:
+  protected:
     EventListener(Kind kind, std::string key) : kind_(kind), key_(std::move(key)) {}
 
-private:
+  private:
     friend class EventDispatcher;
 
     Kind kind_;

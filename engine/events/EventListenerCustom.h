@@ -9,16 +9,17 @@ namespace engine {
 
 // Listens to the custom event of one name.
 class EventListenerCustom : public EventListener {
-public:
+  public:
     using Callback = std::function<void(EventCustom*)>;
 
     // Autoreleased; add it to the dispatcher to keep it.
     static EventListenerCustom* create(const std::string& eventName, Callback callback);
     void invoke(EventCustom* event) const {
-        if (callback_) callback_(event);
+        if (callback_)
+            callback_(event);
     }
 
-private:
+  private:
     EventListenerCustom(const std::string& eventName, Callback callback)
         : EventListener(Kind::Custom, eventName), callback_(std::move(callback)) {}
     Callback callback_;

@@ -10,7 +10,7 @@ namespace engine {
 
 // Gets every touch of one phase together (multi-touch), after the one-by-one listeners.
 class EventListenerTouchAllAtOnce : public EventListener {
-public:
+  public:
     static const char* const kListenerKey;
     static EventListenerTouchAllAtOnce* create();
 
@@ -20,7 +20,7 @@ public:
     Callback onTouchesEnded;
     Callback onTouchesCancelled;
 
-private:
+  private:
     EventListenerTouchAllAtOnce() : EventListener(Kind::TouchAllAtOnce, kListenerKey) {}
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 // Gets each touch on its own. A listener that returns true from onTouchBegan claims the touch
 // and receives its moves and end; with swallowing on, listeners after it never see that touch.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static const char* const kListenerKey;
     static EventListenerTouchOneByOne* create();
 
@@ -23,7 +23,7 @@ public:
     void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }
     bool isSwallowTouches() const { return swallowTouches_; }
 
-private:
+  private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Kind::TouchOneByOne, kListenerKey) {}
     bool swallowTouches_ = false;

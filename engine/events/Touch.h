@@ -6,8 +6,9 @@ namespace engine {
 
 // One finger on the screen, in design-area points (origin bottom left).
 class Touch {
-public:
-    Touch(int id, const Vec2& location) : id_(id), start_(location), previous_(location), location_(location) {}
+  public:
+    Touch(int id, const Vec2& location)
+        : id_(id), start_(location), previous_(location), location_(location) {}
 
     int getId() const { return id_; }
     Vec2 getStartLocation() const { return start_; }
@@ -19,7 +20,7 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     int id_;
     Vec2 start_;
     Vec2 previous_;

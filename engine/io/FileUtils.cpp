@@ -9,16 +9,19 @@ namespace engine {
 namespace {
 
 std::string withSlash(std::string directory) {
-    if (!directory.empty() && directory.back() != '/') directory += '/';
+    if (!directory.empty() && directory.back() != '/')
+        directory += '/';
     return directory;
 }
 
 bool readWholeFile(const std::string& path, std::string& out) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    if (!file)
+        return false;
     char buffer[16384];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, count);
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        out.append(buffer, count);
     std::fclose(file);
     return true;
 }
@@ -37,7 +40,8 @@ void FileUtils::setResourceRoot(const std::string& directory) {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
-    for (const std::string& path : paths) searchPaths_.push_back(withSlash(path));
+    for (const std::string& path : paths)
+        searchPaths_.push_back(withSlash(path));
     purgeCachedEntries();
 }
 
@@ -51,7 +55,9 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     purgeCachedEntries();
 }
 
-void FileUtils::purgeCachedEntries() { cache_.clear(); }
+void FileUtils::purgeCachedEntries() {
+    cache_.clear();
+}
 
 bool FileUtils::isRegularFile(const std::string& path) {
     struct stat info;
@@ -59,21 +65,27 @@ bool FileUtils::isRegularFile(const std::string& path) {
 }
 
 std::string FileUtils::resolveSearchPath(const std::string& path) const {
-    if (!path.empty() && path[0] == '/') return path;
+    if (!path.empty() && path[0] == '/')
+        return path;
     return resourceRoot_ + path;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty()) return std::string();
-    if (filename[0] == '/') return isRegularFile(filename) ? filename : std::string();
+    if (filename.empty())
+        return std::string();
+    if (filename[0] == '/')
+        return isRegularFile(filename) ? filename : std::string();
     auto cached = cache_.find(filename);
-    if (cached != cache_.end()) return cached->second;
+    if (cached != cache_.end())
+        return cached->second;
     for (const std::string& path : searchPaths_) {
         std::string candidate = resolveSearchPath(path) + filename;
-        if (isRegularFile(candidate)) return cache_[filename] = candidate;
+        if (isRegularFile(candidate))
+            return cache_[filename] = candidate;
     }
     std::string candidate = resourceRoot_ + filename;
-    if (isRegularFile(candidate)) return cache_[filename] = candidate;
+    if (isRegularFile(candidate))
+        return cache_[filename] = candidate;
     return std::string();
 }
 
@@ -84,7 +96,8 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::string text;
     std::string path = fullPathForFilename(filename);
-    if (!path.empty()) readWholeFile(path, text);
+    if (!path.empty())
+        readWholeFile(path, text);
     return text;
 }
 
@@ -102,9 +115,11 @@ bool FileUtils::createDirectories(const std::string& directory) {
     std::string path;
     for (std::size_t i = 0; i <= directory.size(); ++i) {
         if (i == directory.size() || directory[i] == '/') {
-            if (!path.empty() && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            if (!path.empty() && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+                return false;
         }
-        if (i < directory.size()) path += directory[i];
+        if (i < directory.size())
+            path += directory[i];
     }
     struct stat info;
     return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -13,7 +13,7 @@ namespace engine {
 // itself; the first existing file wins. Search paths are relative to the resource root unless
 // absolute. Results are cached until the search paths change or purgeCachedEntries() is called.
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
 
     void setResourceRoot(const std::string& directory);
@@ -36,7 +36,7 @@ public:
     // Creates a directory and its parents; true when it exists afterwards.
     static bool createDirectories(const std::string& directory);
 
-private:
+  private:
     FileUtils() = default;
     static bool isRegularFile(const std::string& path);
     std::string resolveSearchPath(const std::string& path) const;

@@ -25,10 +25,12 @@ void KeyValueStore::reload() {
 }
 
 void KeyValueStore::ensureLoaded() {
-    if (loaded_) return;
+    if (loaded_)
+        return;
     loaded_ = true;
     std::string text = FileUtils::getInstance().getStringFromFile(getFilePath());
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject()) {
@@ -79,33 +81,46 @@ const KeyValueStore::Value* KeyValueStore::find(const std::string& key) {
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     const Value* value = find(key);
-    if (!value) return defaultValue;
-    if (const int* i = std::get_if<int>(value)) return *i;
-    if (const double* d = std::get_if<double>(value)) return static_cast<int>(*d);
-    if (const bool* b = std::get_if<bool>(value)) return *b ? 1 : 0;
+    if (!value)
+        return defaultValue;
+    if (const int* i = std::get_if<int>(value))
+        return *i;
+    if (const double* d = std::get_if<double>(value))
+        return static_cast<int>(*d);
+    if (const bool* b = std::get_if<bool>(value))
+        return *b ? 1 : 0;
     return defaultValue;
 }
 
 float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
     const Value* value = find(key);
-    if (!value) return defaultValue;
-    if (const double* d = std::get_if<double>(value)) return static_cast<float>(*d);
-    if (const int* i = std::get_if<int>(value)) return static_cast<float>(*i);
+    if (!value)
+        return defaultValue;
+    if (const double* d = std::get_if<double>(value))
+        return static_cast<float>(*d);
+    if (const int* i = std::get_if<int>(value))
+        return static_cast<float>(*i);
     return defaultValue;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     const Value* value = find(key);
-    if (!value) return defaultValue;
-    if (const bool* b = std::get_if<bool>(value)) return *b;
-    if (const int* i = std::get_if<int>(value)) return *i != 0;
+    if (!value)
+        return defaultValue;
+    if (const bool* b = std::get_if<bool>(value))
+        return *b;
+    if (const int* i = std::get_if<int>(value))
+        return *i != 0;
     return defaultValue;
 }
 
-std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
+std::string KeyValueStore::getStringForKey(const std::string& key,
+                                           const std::string& defaultValue) {
     const Value* value = find(key);
-    if (!value) return defaultValue;
-    if (const std::string* s = std::get_if<std::string>(value)) return *s;
+    if (!value)
+        return defaultValue;
+    if (const std::string* s = std::get_if<std::string>(value))
+        return *s;
     return defaultValue;
 }
 
@@ -135,7 +150,8 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
     ensureLoaded();
-    if (values_.erase(key) > 0) save();
+    if (values_.erase(key) > 0)
+        save();
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 // Small settings kept in "UserDefault.json" in the writable directory. Every change is written
 // at once, crash-safely, so nothing set is ever lost.
 class KeyValueStore {
-public:
+  public:
     static KeyValueStore& getInstance();
 
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
@@ -28,7 +28,7 @@ public:
     void reload();
     std::string getFilePath() const;
 
-private:
+  private:
     using Value = std::variant<int, double, bool, std::string>;
     KeyValueStore() = default;
     void ensureLoaded();

@@ -29,7 +29,8 @@ AffineTransform AffineTransform::concat(const AffineTransform& inner) const {
 
 AffineTransform AffineTransform::inverse() const {
     float determinant = a * d - b * c;
-    if (determinant == 0.0f) return identity();
+    if (determinant == 0.0f)
+        return identity();
     float inv = 1.0f / determinant;
     AffineTransform r;
     r.a = d * inv;

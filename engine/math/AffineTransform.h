@@ -16,7 +16,9 @@ struct AffineTransform {
         return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
     }
     // Applies only the linear part (for directions and sizes).
-    constexpr Vec2 applyToVector(const Vec2& v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    constexpr Vec2 applyToVector(const Vec2& v) const {
+        return {a * v.x + c * v.y, b * v.x + d * v.y};
+    }
     // Bounding box of the mapped rectangle.
     Rect apply(const Rect& r) const;
     // this applied after `inner`: result(p) = this(inner(p)).

@@ -35,7 +35,8 @@ struct Rect {
         float y0 = std::max(minY(), o.minY());
         float x1 = std::min(maxX(), o.maxX());
         float y1 = std::min(maxY(), o.maxY());
-        if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0.0f, 0.0f);
+        if (x1 <= x0 || y1 <= y0)
+            return Rect(x0, y0, 0.0f, 0.0f);
         return Rect(x0, y0, x1 - x0, y1 - y0);
     }
     // The smallest rectangle holding both.

@@ -8,7 +8,7 @@ class Node;
 
 // A rigid body that follows its node. The node keeps one reference to its body.
 class PhysicsBody : public Ref {
-public:
+  public:
     Node* getNode() const { return node_; }
 
     // Called by the node: attachment, and entering or leaving the stage (joins or leaves the
@@ -18,10 +18,10 @@ public:
     virtual void onNodeEnter() {}
     virtual void onNodeExit() {}
 
-protected:
+  protected:
     PhysicsBody() = default;
 
-private:
+  private:
     Node* node_ = nullptr;
 };
 

@@ -9,7 +9,8 @@ struct PhysicsMaterial {
     float friction = 0.0f;
 
     constexpr PhysicsMaterial() = default;
-    constexpr PhysicsMaterial(float d, float r, float f) : density(d), restitution(r), friction(f) {}
+    constexpr PhysicsMaterial(float d, float r, float f)
+        : density(d), restitution(r), friction(f) {}
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ struct Quad {
 
 // Where the node tree is drawn. Backends: a window, an offscreen picture, or nothing.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual void beginFrame(const Color4B& clearColor) = 0;

@@ -12,13 +12,15 @@ namespace engine {
 // A picture in memory: straight (not premultiplied) RGBA, 8 bits per channel, rows from the
 // top. Renderers upload it on first use and key their copies by getId().
 class Texture : public Ref {
-public:
+  public:
     // Autoreleased; null when the size does not match the pixel count.
     static Texture* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
-    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    Size getContentSize() const {
+        return Size(static_cast<float>(width_), static_cast<float>(height_));
+    }
     const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
     // Unique for the program's life, never reused.
     std::uint64_t getId() const { return id_; }
@@ -30,7 +32,7 @@ public:
     const std::string& getSourceName() const { return sourceName_; }
     void setSourceName(const std::string& name) { sourceName_ = name; }
 
-private:
+  private:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
 
     int width_;

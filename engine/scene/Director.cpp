@@ -14,14 +14,18 @@ Director* instancePointer = nullptr;
 }  // namespace
 
 Director& Director::getInstance() {
-    if (!instancePointer) instancePointer = new Director();
+    if (!instancePointer)
+        instancePointer = new Director();
     return *instancePointer;
 }
 
-bool Director::hasInstance() { return instancePointer != nullptr; }
+bool Director::hasInstance() {
+    return instancePointer != nullptr;
+}
 
 void Director::destroyInstance() {
-    if (!instancePointer) return;
+    if (!instancePointer)
+        return;
     Director* director = instancePointer;
     if (director->runningScene_) {
         Scene* scene = director->runningScene_;
@@ -53,21 +57,32 @@ Director::~Director() {
 }
 
 void Director::setView(View* view) {
-    if (view == view_) return;
-    if (view) view->retain();
-    if (view_) view_->release();
+    if (view == view_)
+        return;
+    if (view)
+        view->retain();
+    if (view_)
+        view_->release();
     view_ = view;
 }
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(); }
-Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : Size();
+}
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2();
+}
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene || scene == nextScene_) return;
+    if (!scene || scene == nextScene_)
+        return;
     scene->retain();
-    if (nextScene_) nextScene_->release();
+    if (nextScene_)
+        nextScene_->release();
     nextScene_ = scene;
 }
 
@@ -95,17 +110,21 @@ void Director::queueTouchInDesignSpace(TouchPhase phase, int id, const Vec2& poi
 }
 
 void Director::deliverInput() {
-    if (queuedTouches_.empty()) return;
+    if (queuedTouches_.empty())
+        return;
     std::vector<QueuedTouch> queued;
     queued.swap(queuedTouches_);
     std::vector<Touch*> touches(1);
     for (const QueuedTouch& input : queued) {
         auto it = activeTouches_.find(input.id);
         if (input.phase == TouchPhase::Began) {
-            if (it != activeTouches_.end()) continue;  // a finger cannot go down twice
-            it = activeTouches_.emplace(input.id, std::make_unique<Touch>(input.id, input.point)).first;
+            if (it != activeTouches_.end())
+                continue;  // a finger cannot go down twice
+            it = activeTouches_.emplace(input.id, std::make_unique<Touch>(input.id, input.point))
+                     .first;
         } else {
-            if (it == activeTouches_.end()) continue;  // never began: nothing to move or end
+            if (it == activeTouches_.end())
+                continue;  // never began: nothing to move or end
             it->second->moveTo(input.point);
         }
         touches[0] = it->second.get();
@@ -117,12 +136,15 @@ void Director::deliverInput() {
 }
 
 void Director::mainLoop(float dt) {
-    if (!animating_) return;
-    if (nextScene_) switchScene();
+    if (!animating_)
+        return;
+    if (nextScene_)
+        switchScene();
     deliverInput();
     actionManager_.update(dt);
     scheduler_.update(dt);
-    if (runningScene_) runningScene_->stepSystems(dt);
+    if (runningScene_)
+        runningScene_->stepSystems(dt);
     if (renderer_ && runningScene_) {
         renderer_->beginFrame(clearColor_);
         runningScene_->visit(*renderer_, DrawContext());

@@ -23,7 +23,7 @@ class View;
 // dispatcher. One frame: queued input, then actions and scheduler, then the scene's systems
 // (physics), then drawing, then the autorelease pool drain.
 class Director {
-public:
+  public:
     static Director& getInstance();
     static bool hasInstance();
     // Ends the running scene and frees every service (program exit, test tear-down).
@@ -68,7 +68,7 @@ public:
     void mainLoop(float dt);
     std::uint64_t getTotalFrames() const { return totalFrames_; }
 
-private:
+  private:
     struct QueuedTouch {
         TouchPhase phase;
         int id;

@@ -24,9 +24,15 @@ std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
 }
 
-Scheduler& scheduler() { return Director::getInstance().getScheduler(); }
-ActionManager& actions() { return Director::getInstance().getActionManager(); }
-EventDispatcher& dispatcher() { return Director::getInstance().getEventDispatcher(); }
+Scheduler& scheduler() {
+    return Director::getInstance().getScheduler();
+}
+ActionManager& actions() {
+    return Director::getInstance().getActionManager();
+}
+EventDispatcher& dispatcher() {
+    return Director::getInstance().getEventDispatcher();
+}
 
 }  // namespace
 
@@ -61,23 +67,28 @@ Node* Node::create() {
 
 // ---- children ----
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     assert(child && "addChild: child is null");
     assert(!child->parent_ && "addChild: the child already has a parent; remove it first");
     assert(child != this && "addChild: a node cannot be its own child");
-    if (!child || child->parent_ || child == this) return;
+    if (!child || child->parent_ || child == this)
+        return;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child) child->tag_ = tag;
+    if (child)
+        child->tag_ = tag;
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child) child->name_ = name;
+    if (child)
+        child->name_ = name;
     addChild(child, localZOrder);
 }
 
@@ -89,13 +100,16 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->markTransformChanged();
     children_.push_back(child);
     childrenSorted_ = false;
-    if (running_) child->onEnter();
+    if (running_)
+        child->onEnter();
 }
 
 void Node::detachChild(std::size_t index, bool cleanup) {
     Node* child = children_[index];
-    if (child->running_) child->onExit();
-    if (cleanup) child->cleanup();
+    if (child->running_)
+        child->onExit();
+    if (cleanup)
+        child->cleanup();
     child->parent_ = nullptr;
     child->markTransformChanged();
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -103,40 +117,48 @@ void Node::detachChild(std::size_t index, bool cleanup) {
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+    if (it != children_.end())
+        detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+    while (!children_.empty())
+        detachChild(children_.size() - 1, cleanup);
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : getChildren()) {
-        if (child->tag_ == tag) return child;
+        if (child->tag_ == tag)
+            return child;
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* child : getChildren()) {
-        if (child->name_ == name) return child;
+        if (child->name_ == name)
+            return child;
     }
     return nullptr;
 }
 
 Node* Node::findDescendantByName(const std::string& name) const {
     for (Node* child : getChildren()) {
-        if (child->name_ == name) return child;
-        if (Node* found = child->findDescendantByName(name)) return found;
+        if (child->name_ == name)
+            return child;
+        if (Node* found = child->findDescendantByName(name))
+            return found;
     }
     return nullptr;
 }
@@ -147,16 +169,19 @@ const std::vector<Node*>& Node::getChildren() const {
 }
 
 void Node::sortChildren() const {
-    if (childrenSorted_) return;
+    if (childrenSorted_)
+        return;
     std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        if (a->localZOrder_ != b->localZOrder_)
+            return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
     childrenSorted_ = true;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     childrenSorted_ = false;
@@ -172,22 +197,27 @@ void Node::setLocalZOrder(int z) {
 
 // ---- geometry ----
 
-void Node::markTransformChanged() { ++transformVersion_; }
+void Node::markTransformChanged() {
+    ++transformVersion_;
+}
 
 void Node::setPosition(const Vec2& position) {
-    if (position == position_) return;
+    if (position == position_)
+        return;
     position_ = position;
     markTransformChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
-    if (anchor == anchorPoint_) return;
+    if (anchor == anchorPoint_)
+        return;
     anchorPoint_ = anchor;
     markTransformChanged();
 }
 
 void Node::setContentSize(const Size& size) {
-    if (size == contentSize_) return;
+    if (size == contentSize_)
+        return;
     contentSize_ = size;
     markTransformChanged();
 }
@@ -230,11 +260,14 @@ AffineTransform Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().concat(t);
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform().concat(t);
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -263,7 +296,8 @@ Rect Node::getBoundingBox() const {
 std::uint8_t Node::getDisplayedOpacity() const {
     std::uint8_t value = opacity_;
     for (const Node* p = parent_; p; p = p->parent_) {
-        if (!p->cascadeOpacity_) break;
+        if (!p->cascadeOpacity_)
+            break;
         value = multiply(value, p->opacity_);
     }
     return value;
@@ -272,7 +306,8 @@ std::uint8_t Node::getDisplayedOpacity() const {
 Color3B Node::getDisplayedColor() const {
     Color3B value = color_;
     for (const Node* p = parent_; p; p = p->parent_) {
-        if (!p->cascadeColor_) break;
+        if (!p->cascadeColor_)
+            break;
         value = Color3B(multiply(value.r, p->color_.r), multiply(value.g, p->color_.g),
                         multiply(value.b, p->color_.b));
     }
@@ -283,11 +318,13 @@ Color3B Node::getDisplayedColor() const {
 
 void Node::onEnter() {
     running_ = true;
-    if (physicsBody_) physicsBody_->onNodeEnter();
+    if (physicsBody_)
+        physicsBody_->onNodeEnter();
     // Copy: a child's onEnter may add or remove siblings.
     std::vector<Node*> children = getChildren();
     for (Node* child : children) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
+        if (child->parent_ == this && !child->running_)
+            child->onEnter();
     }
     resume();
 }
@@ -296,9 +333,11 @@ void Node::onExit() {
     pause();
     std::vector<Node*> children = getChildren();
     for (Node* child : children) {
-        if (child->parent_ == this && child->running_) child->onExit();
+        if (child->parent_ == this && child->running_)
+            child->onExit();
     }
-    if (physicsBody_) physicsBody_->onNodeExit();
+    if (physicsBody_)
+        physicsBody_->onNodeExit();
     running_ = false;
 }
 
@@ -307,7 +346,8 @@ void Node::cleanup() {
     unscheduleAllCallbacks();
     dispatcher().removeEventListenersForTarget(this);
     std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->cleanup();
+    for (Node* child : children)
+        child->cleanup();
 }
 
 void Node::pause() {
@@ -336,15 +376,24 @@ void Node::resumeSubtree() {
 
 Action* Node::runAction(Action* action) {
     assert(action && "runAction: action is null");
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     actions().addAction(action, this, paused_ || !running_);
     return action;
 }
 
-void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actions().removeAction(action); }
-void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    actions().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actions().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actions().removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions().getActionByTag(tag, this);
+}
 std::size_t Node::getNumberOfRunningActions() const {
     return actions().getNumberOfRunningActions(this);
 }
@@ -356,7 +405,9 @@ void Node::scheduleUpdate(int priority) {
                                [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(const std::function<void(float)>& callback, float interval,
                     const std::string& key) {
@@ -373,10 +424,16 @@ void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
     schedule(callback, 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAllForTarget(this);
+}
 
 // ---- drawing ----
 
@@ -390,19 +447,23 @@ DrawContext Node::makeChildContext(const DrawContext& parent) const {
 }
 
 void Node::visit(Renderer& renderer, const DrawContext& parent) {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     DrawContext context = makeChildContext(parent);
     // Children see this node's values only when cascading is on.
     DrawContext inherited = context;
-    if (!cascadeOpacity_) inherited.opacity = parent.opacity;
-    if (!cascadeColor_) inherited.color = parent.color;
+    if (!cascadeOpacity_)
+        inherited.opacity = parent.opacity;
+    if (!cascadeColor_)
+        inherited.color = parent.color;
     const auto& children = getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
         children[i]->visit(renderer, inherited);
     }
     draw(renderer, context);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, inherited);
+    for (; i < children.size(); ++i)
+        children[i]->visit(renderer, inherited);
 }
 
 void Node::draw(Renderer&, const DrawContext&) {}
@@ -414,23 +475,28 @@ void Node::walkInDrawOrder(const std::function<void(Node*)>& visitor) {
         children[i]->walkInDrawOrder(visitor);
     }
     visitor(this);
-    for (; i < children.size(); ++i) children[i]->walkInDrawOrder(visitor);
+    for (; i < children.size(); ++i)
+        children[i]->walkInDrawOrder(visitor);
 }
 
 // ---- physics ----
 
 void Node::setPhysicsBody(PhysicsBody* body) {
-    if (body == physicsBody_) return;
-    if (body) body->retain();
+    if (body == physicsBody_)
+        return;
+    if (body)
+        body->retain();
     if (physicsBody_) {
-        if (running_) physicsBody_->onNodeExit();
+        if (running_)
+            physicsBody_->onNodeExit();
         physicsBody_->onDetachedFromNode();
         physicsBody_->release();
     }
     physicsBody_ = body;
     if (physicsBody_) {
         physicsBody_->onAttachedToNode(this);
-        if (running_) physicsBody_->onNodeEnter();
+        if (running_)
+            physicsBody_->onNodeEnter();
     }
 }
 

@@ -21,7 +21,7 @@ class PhysicsBody;
 // An element of the scene graph. A parent keeps one reference to each child. Children are
 // ordered by local z-order, then by the order they were added.
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     // Autoreleased empty node, or null when init() fails.
@@ -162,14 +162,14 @@ public:
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
 
-protected:
+  protected:
     Node();
     ~Node() override;
 
     DrawContext makeChildContext(const DrawContext& parent) const;
     void markTransformChanged();
 
-private:
+  private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);
     void sortChildren() const;

@@ -6,14 +6,14 @@ namespace engine {
 
 // The root of what the director shows. Its content size is the visible size.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
 
     // Per-frame systems that run after the scheduler (a physics world syncs and steps here).
     virtual void stepSystems(float) {}
 
-protected:
+  protected:
     Scene() = default;
 };
 

@@ -14,7 +14,8 @@ constexpr double kTimeEpsilon = 1e-6;
 Scheduler::UpdateEntry* Scheduler::findUpdate(const void* target) {
     for (auto* list : {&updates_, &pendingUpdates_}) {
         for (UpdateEntry& entry : *list) {
-            if (entry.target == target && !entry.removed) return &entry;
+            if (entry.target == target && !entry.removed)
+                return &entry;
         }
     }
     return nullptr;
@@ -23,7 +24,8 @@ Scheduler::UpdateEntry* Scheduler::findUpdate(const void* target) {
 Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key, const void* target) {
     for (auto* list : {&timers_, &pendingTimers_}) {
         for (TimerEntry& entry : *list) {
-            if (entry.target == target && !entry.removed && entry.key == key) return &entry;
+            if (entry.target == target && !entry.removed && entry.key == key)
+                return &entry;
         }
     }
     return nullptr;
@@ -37,7 +39,8 @@ const Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key,
 void Scheduler::insertUpdate(UpdateEntry entry) {
     auto position = std::upper_bound(updates_.begin(), updates_.end(), entry,
                                      [](const UpdateEntry& a, const UpdateEntry& b) {
-                                         if (a.priority != b.priority) return a.priority < b.priority;
+                                         if (a.priority != b.priority)
+                                             return a.priority < b.priority;
                                          return a.sequence < b.sequence;
                                      });
     updates_.insert(position, std::move(entry));
@@ -49,9 +52,14 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused,
         existing->removed = true;
         needsCompaction_ = true;
     }
-    UpdateEntry entry{target,   priority, nextSequence_++, std::move(callback),
-                      paused || pausedTargets_.count(target) > 0, false};
-    if (paused) pausedTargets_.insert(target);
+    UpdateEntry entry{target,
+                      priority,
+                      nextSequence_++,
+                      std::move(callback),
+                      paused || pausedTargets_.count(target) > 0,
+                      false};
+    if (paused)
+        pausedTargets_.insert(target);
     if (updating_) {
         pendingUpdates_.push_back(std::move(entry));
     } else {
@@ -64,7 +72,8 @@ void Scheduler::unscheduleUpdate(const void* target) {
     if (UpdateEntry* entry = findUpdate(target)) {
         entry->removed = true;
         needsCompaction_ = true;
-        if (!updating_) compact();
+        if (!updating_)
+            compact();
     }
 }
 
@@ -74,7 +83,8 @@ void Scheduler::schedule(const std::string& key, const void* target, float inter
         existing->interval = interval;
         return;
     }
-    if (paused) pausedTargets_.insert(target);
+    if (paused)
+        pausedTargets_.insert(target);
     TimerEntry entry{key,
                      target,
                      std::max(0.0f, interval),
@@ -97,7 +107,8 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
     if (TimerEntry* entry = findTimer(key, target)) {
         entry->removed = true;
         needsCompaction_ = true;
-        if (!updating_) compact();
+        if (!updating_)
+            compact();
     }
 }
 
@@ -108,57 +119,63 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 void Scheduler::unscheduleAllForTarget(const void* target) {
     for (auto* list : {&updates_, &pendingUpdates_}) {
         for (UpdateEntry& entry : *list) {
-            if (entry.target == target) entry.removed = true;
+            if (entry.target == target)
+                entry.removed = true;
         }
     }
     for (auto* list : {&timers_, &pendingTimers_}) {
         for (TimerEntry& entry : *list) {
-            if (entry.target == target) entry.removed = true;
+            if (entry.target == target)
+                entry.removed = true;
         }
     }
     pausedTargets_.erase(target);
     needsCompaction_ = true;
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 void Scheduler::unscheduleAll() {
     for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (UpdateEntry& entry : *list) entry.removed = true;
+        for (UpdateEntry& entry : *list)
+            entry.removed = true;
     }
     for (auto* list : {&timers_, &pendingTimers_}) {
-        for (TimerEntry& entry : *list) entry.removed = true;
+        for (TimerEntry& entry : *list)
+            entry.removed = true;
     }
     pausedTargets_.clear();
     needsCompaction_ = true;
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
+}
+
+void Scheduler::setTargetPaused(const void* target, bool paused) {
+    if (paused) {
+        pausedTargets_.insert(target);
+    } else {
+        pausedTargets_.erase(target);
+    }
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (UpdateEntry& entry : *list) {
+            if (entry.target == target)
+                entry.paused = paused;
+        }
+    }
+    for (auto* list : {&timers_, &pendingTimers_}) {
+        for (TimerEntry& entry : *list) {
+            if (entry.target == target)
+                entry.paused = paused;
+        }
+    }
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    pausedTargets_.insert(target);
-    for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (UpdateEntry& entry : *list) {
-            if (entry.target == target) entry.paused = true;
-        }
-    }
-    for (auto* list : {&timers_, &pendingTimers_}) {
-        for (TimerEntry& entry : *list) {
-            if (entry.target == target) entry.paused = true;
-        }
-    }
+    setTargetPaused(target, true);
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    pausedTargets_.erase(target);
-    for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (UpdateEntry& entry : *list) {
-            if (entry.target == target) entry.paused = false;
-        }
-    }
-    for (auto* list : {&timers_, &pendingTimers_}) {
-        for (TimerEntry& entry : *list) {
-            if (entry.target == target) entry.paused = false;
-        }
-    }
+    setTargetPaused(target, false);
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
@@ -170,7 +187,8 @@ void Scheduler::runTimer(TimerEntry& timer, float dt) {
     // Index access: a callback may schedule more timers, which go to the pending list.
     while (!timer.removed && !timer.paused) {
         double due = timer.timesFired == 0 && timer.delay > 0.0 ? timer.delay : timer.interval;
-        if (timer.elapsed + kTimeEpsilon < due) break;
+        if (timer.elapsed + kTimeEpsilon < due)
+            break;
         timer.elapsed = std::max(0.0, timer.elapsed - due);
         ++timer.timesFired;
         bool last = timer.repeat != kRepeatForever && timer.timesFired > timer.repeat;
@@ -181,18 +199,21 @@ void Scheduler::runTimer(TimerEntry& timer, float dt) {
         // Copy: the callback may unschedule its own timer and we must not destroy it mid-call.
         SchedulerCallback callback = timer.callback;
         callback(due > 0.0 ? static_cast<float>(due) : dt);
-        if (due <= 0.0) break;  // an every-frame timer fires once per frame
+        if (due <= 0.0)
+            break;  // an every-frame timer fires once per frame
     }
 }
 
 void Scheduler::update(float dt) {
     updating_ = true;
     for (std::size_t i = 0; i < updates_.size(); ++i) {
-        if (updates_[i].removed || updates_[i].paused) continue;
+        if (updates_[i].removed || updates_[i].paused)
+            continue;
         updates_[i].callback(dt);
     }
     for (std::size_t i = 0; i < timers_.size(); ++i) {
-        if (timers_[i].removed || timers_[i].paused) continue;
+        if (timers_[i].removed || timers_[i].paused)
+            continue;
         runTimer(timers_[i], dt);
     }
     updating_ = false;
@@ -210,11 +231,13 @@ void Scheduler::compact() {
         needsCompaction_ = false;
     }
     for (UpdateEntry& entry : pendingUpdates_) {
-        if (!entry.removed) insertUpdate(std::move(entry));
+        if (!entry.removed)
+            insertUpdate(std::move(entry));
     }
     pendingUpdates_.clear();
     for (TimerEntry& entry : pendingTimers_) {
-        if (!entry.removed) timers_.push_back(std::move(entry));
+        if (!entry.removed)
+            timers_.push_back(std::move(entry));
     }
     pendingTimers_.clear();
 }

@@ -14,7 +14,7 @@ using SchedulerCallback = std::function<void(float elapsed)>;
 // Changes made from inside a callback are safe: additions start on the next frame, removals
 // stop the callback at once.
 class Scheduler {
-public:
+  public:
     static constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
     // Calls `callback(dt)` every frame; lower priorities first, equal ones in arrival order.
@@ -42,7 +42,7 @@ public:
     // Advances every callback by dt seconds.
     void update(float dt);
 
-private:
+  private:
     struct UpdateEntry {
         const void* target;
         int priority;
@@ -69,6 +69,7 @@ private:
     const TimerEntry* findTimer(const std::string& key, const void* target) const;
     void insertUpdate(UpdateEntry entry);
     void runTimer(TimerEntry& timer, float dt);
+    void setTargetPaused(const void* target, bool paused);
     void compact();
 
     std::vector<UpdateEntry> updates_;

@@ -7,7 +7,7 @@ namespace engine {
 
 // Named pictures cut from sprite sheets.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& getInstance();
 
     // Adds every frame of a sheet; false (logged) when the sheet or its texture is missing.
@@ -15,7 +15,7 @@ public:
     void removeSpriteFramesFromFile(const std::string& sheetFile);
     bool isSheetLoaded(const std::string& sheetFile) const;
 
-private:
+  private:
     SpriteFrameCache() = default;
     std::set<std::string> loadedSheets_;
 };

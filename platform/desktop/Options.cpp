@@ -6,11 +6,13 @@
 namespace {
 
 bool parseNumber(const char* text, long& value) {
-    if (!text || !*text) return false;
+    if (!text || !*text)
+        return false;
     char* end = nullptr;
     errno = 0;
     long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0') return false;
+    if (errno != 0 || *end != '\0')
+        return false;
     value = parsed;
     return true;
 }
@@ -39,33 +41,39 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (argument == "--frames") {
             const char* value = needValue("--frames");
             if (!value || !parseNumber(value, options.frames) || options.frames < 0) {
-                if (error.empty()) error = "--frames needs a count of 0 or more";
+                if (error.empty())
+                    error = "--frames needs a count of 0 or more";
                 return false;
             }
         } else if (argument == "--seed") {
             const char* value = needValue("--seed");
             if (!value || !parseNumber(value, options.seed)) {
-                if (error.empty()) error = "--seed needs a whole number";
+                if (error.empty())
+                    error = "--seed needs a whole number";
                 return false;
             }
             options.hasSeed = true;
         } else if (argument == "--every") {
             const char* value = needValue("--every");
             if (!value || !parseNumber(value, options.every) || options.every <= 0) {
-                if (error.empty()) error = "--every needs a count above 0";
+                if (error.empty())
+                    error = "--every needs a count above 0";
                 return false;
             }
         } else if (argument == "--data-dir") {
             const char* value = needValue("--data-dir");
-            if (!value) return false;
+            if (!value)
+                return false;
             options.dataDir = value;
         } else if (argument == "--resources") {
             const char* value = needValue("--resources");
-            if (!value) return false;
+            if (!value)
+                return false;
             options.resourceDir = value;
         } else if (argument == "--screenshot") {
             const char* value = needValue("--screenshot");
-            if (!value) return false;
+            if (!value)
+                return false;
             options.screenshot = value;
         } else {
             error = "unknown option " + argument;
@@ -77,8 +85,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
 
 std::string defaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/cryptrail";
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/cryptrail";
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/cryptrail";
+    if (home && *home)
+        return std::string(home) + "/.local/share/cryptrail";
     return "./cryptrail-data";
 }

@@ -8,10 +8,10 @@ struct Options {
     long frames = -1;  // negative: run until the window closes (headless default: 600)
     bool hasSeed = false;
     long seed = 0;
-    std::string dataDir;       // writable directory; empty: the user's data directory
-    std::string resourceDir;   // content; empty: the build's Resources folder
-    std::string screenshot;    // file to write, "%d" for numbered frames
-    long every = 0;            // with a numbered screenshot: every Nth frame
+    std::string dataDir;      // writable directory; empty: the user's data directory
+    std::string resourceDir;  // content; empty: the build's Resources folder
+    std::string screenshot;   // file to write, "%d" for numbered frames
+    long every = 0;           // with a numbered screenshot: every Nth frame
     bool showHelp = false;
 };
 

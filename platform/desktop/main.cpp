@@ -18,10 +18,14 @@ namespace {
 
 const char* sceneName(int type) {
     switch (type) {
-        case SceneType_Main: return "main";
-        case SceneType_Logo: return "logo";
-        case SceneType_Home: return "title";
-        default: return "none";
+        case SceneType_Main:
+            return "main";
+        case SceneType_Logo:
+            return "logo";
+        case SceneType_Home:
+            return "title";
+        default:
+            return "none";
     }
 }
 
@@ -40,7 +44,8 @@ int main(int argc, char** argv) {
     }
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(options.resourceDir.empty() ? CRYPTRAIL_RESOURCE_DIR : options.resourceDir);
+    files.setResourceRoot(options.resourceDir.empty() ? CRYPTRAIL_RESOURCE_DIR
+                                                      : options.resourceDir);
     std::string dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
     if (!engine::FileUtils::createDirectories(dataDir)) {
         std::fprintf(stderr, "cryptrail: cannot create the data directory %s\n", dataDir.c_str());
@@ -48,7 +53,8 @@ int main(int argc, char** argv) {
     }
     files.setWritablePath(dataDir);
 
-    if (options.hasSeed) AppDelegate::SetRandomSeed(options.seed);
+    if (options.hasSeed)
+        AppDelegate::SetRandomSeed(options.seed);
     long frames = options.frames >= 0 ? options.frames : 600;
 
     engine::Director& director = engine::Director::getInstance();
@@ -62,7 +68,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const float dt = static_cast<float>(director.getAnimationInterval());
-    for (long frame = 0; frame < frames; ++frame) director.mainLoop(dt);
+    for (long frame = 0; frame < frames; ++frame)
+        director.mainLoop(dt);
 
     std::printf("cryptrail: scene=%s state=%d frames=%llu\n",
                 sceneName(MySceneMgr::GetInstance()->_eSceneType),

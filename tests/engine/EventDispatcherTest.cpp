@@ -1,1 +1,186 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/View.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchAllAtOnce.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::EventCustom;
+using engine::EventListenerCustom;
+
+class EventDispatcherTest : public EngineFixture {
+  protected:
+    engine::EventDispatcher& dispatcher() {
+        return engine::Director::getInstance().getEventDispatcher();
+    }
+
+    EventListenerCustom* listen(const std::string& name, int priority,
+                                std::vector<std::string>& log, const std::string& tag) {
+        auto* listener =
+            EventListenerCustom::create(name, [&log, tag](EventCustom*) { log.push_back(tag); });
+        dispatcher().addEventListenerWithFixedPriority(listener, priority);
+        return listener;
+    }
+};
+
+TEST_F(EventDispatcherTest, LowerPriorityFirstAndEqualPrioritiesInRegistrationOrder) {
+    std::vector<std::string> log;
+    listen("e", 5, log, "five");
+    listen("e", 1, log, "one-a");
+    listen("e", 3, log, "three");
+    listen("e", 1, log, "one-b");
+    listen("e", 1, log, "one-c");
+    listen("other", 1, log, "other");
+    dispatcher().dispatchCustomEvent("e", nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"one-a", "one-b", "one-c", "three", "five"}));
+}
+
+TEST_F(EventDispatcherTest, PayloadReachesTheListener) {
+    int payload = 42;
+    int seen = 0;
+    dispatcher().addCustomEventListener("e", [&](EventCustom* event) {
+        seen = *static_cast<int*>(event->getUserData());
+        EXPECT_EQ(event->getEventName(), "e");
+    });
+    dispatcher().dispatchCustomEvent("e", &payload);
+    EXPECT_EQ(seen, 42);
+}
+
+TEST_F(EventDispatcherTest, ListenerAddedDuringDispatchIsFirstCalledByTheNextOne) {
+    std::vector<std::string> log;
+    bool added = false;
+    auto* adder = EventListenerCustom::create("e", [&](EventCustom*) {
+        log.push_back("adder");
+        if (!added) {
+            added = true;
+            listen("e", 1, log, "late");
+        }
+    });
+    dispatcher().addEventListenerWithFixedPriority(adder, 1);
+    dispatcher().dispatchCustomEvent("e", nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"adder"}));
+    dispatcher().dispatchCustomEvent("e", nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"adder", "adder", "late"}));
+}
+
+TEST_F(EventDispatcherTest, ListenerRemovedDuringDispatchIsNotCalledAgain) {
+    std::vector<std::string> log;
+    EventListenerCustom* victim = nullptr;
+    auto* remover = EventListenerCustom::create("e", [&](EventCustom*) {
+        log.push_back("remover");
+        dispatcher().removeEventListener(victim);
+    });
+    dispatcher().addEventListenerWithFixedPriority(remover, 1);
+    victim = listen("e", 2, log, "victim");
+    dispatcher().dispatchCustomEvent("e", nullptr);
+    dispatcher().dispatchCustomEvent("e", nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"remover", "remover"}));
+    EXPECT_EQ(dispatcher().getListenerCount("e"), 1u);
+}
+
+TEST_F(EventDispatcherTest, ListenerMayRemoveItselfWhileItRuns) {
+    int calls = 0;
+    EventListenerCustom* self = nullptr;
+    self = EventListenerCustom::create("e", [&](EventCustom*) {
+        ++calls;
+        dispatcher().removeEventListener(self);
+    });
+    dispatcher().addEventListenerWithFixedPriority(self, 1);
+    dispatcher().dispatchCustomEvent("e", nullptr);
+    dispatcher().dispatchCustomEvent("e", nullptr);
+    EXPECT_EQ(calls, 1);
+}
+
+class TouchRoutingTest : public EventDispatcherTest {
+  protected:
+    engine::EventListenerTouchOneByOne* touchListener(engine::Node* node, bool swallow,
+                                                      std::vector<std::string>& log,
+                                                      const std::string& tag) {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(swallow);
+        listener->onTouchBegan = [&log, tag](engine::Touch*) {
+            log.push_back(tag + ":began");
+            return true;
+        };
+        listener->onTouchEnded = [&log, tag](engine::Touch*) { log.push_back(tag + ":ended"); };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        return listener;
+    }
+    void tap(const engine::Vec2& at) {
+        auto& director = engine::Director::getInstance();
+        director.queueTouchInDesignSpace(engine::TouchPhase::Began, 1, at);
+        director.queueTouchInDesignSpace(engine::TouchPhase::Ended, 1, at);
+        stepFrames(1);
+    }
+};
+
+TEST_F(TouchRoutingTest, TopMostNodeHearsFirstAndSwallowingStopsTheRest) {
+    engine::Scene* scene = runEmptyScene();
+    engine::Node* below = engine::Node::create();
+    engine::Node* above = engine::Node::create();
+    scene->addChild(above, 2);
+    scene->addChild(below, 1);
+    std::vector<std::string> log;
+    touchListener(below, false, log, "below");
+    touchListener(above, true, log, "above");
+    std::vector<std::string> multi;
+    auto* all = engine::EventListenerTouchAllAtOnce::create();
+    all->onTouchesBegan = [&](const std::vector<engine::Touch*>& t) {
+        multi.push_back("began " + std::to_string(t.size()));
+    };
+    dispatcher().addEventListenerWithFixedPriority(all, 1);
+
+    tap(engine::Vec2(10, 10));
+    EXPECT_EQ(log, (std::vector<std::string>{"above:began", "above:ended"}));
+    EXPECT_TRUE(multi.empty());
+}
+
+TEST_F(TouchRoutingTest, UnswallowedTouchReachesEveryListenerAndTheMultiTouchOnes) {
+    engine::Scene* scene = runEmptyScene();
+    engine::Node* below = engine::Node::create();
+    engine::Node* above = engine::Node::create();
+    scene->addChild(below, 1);
+    scene->addChild(above, 2);
+    std::vector<std::string> log;
+    touchListener(below, false, log, "below");
+    touchListener(above, false, log, "above");
+    std::vector<int> ids;
+    auto* all = engine::EventListenerTouchAllAtOnce::create();
+    all->onTouchesBegan = [&](const std::vector<engine::Touch*>& t) {
+        ids.push_back(t[0]->getId());
+    };
+    dispatcher().addEventListenerWithFixedPriority(all, 1);
+
+    tap(engine::Vec2(10, 10));
+    EXPECT_EQ(log, (std::vector<std::string>{"above:began", "below:began", "above:ended",
+                                             "below:ended"}));
+    EXPECT_EQ(ids, (std::vector<int>{1}));
+}
+
+TEST_F(TouchRoutingTest, FramePixelsBecomeDesignPointsThroughTheLetterbox) {
+    auto& director = engine::Director::getInstance();
+    director.getView()->setFrameSize(engine::Size(1280, 1136));  // bars left and right
+    engine::Scene* scene = runEmptyScene();
+    engine::Vec2 seen;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch* touch) {
+        seen = touch->getLocation();
+        return true;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, scene);
+    director.queueTouch(engine::TouchPhase::Began, 7, engine::Vec2(320 + 100, 36));
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(seen.x, 100);
+    EXPECT_FLOAT_EQ(seen.y, 1100);
+}
+
+}  // namespace

@@ -1,1 +1,85 @@
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/io/AtomicFile.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::FileUtils;
+
+class FileUtilsTest : public EngineFixture {
+  protected:
+    void write(const std::string& relative, const std::string& text) {
+        std::string path = dataDir() + "/" + relative;
+        FileUtils::createDirectories(path.substr(0, path.find_last_of('/')));
+        std::ofstream(path) << text;
+    }
+    void SetUp() override {
+        EngineFixture::SetUp();
+        FileUtils::getInstance().setResourceRoot(dataDir());
+    }
+};
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
+    write("A/x.txt", "from A");
+    write("B/x.txt", "from B");
+    write("B/y.txt", "y in B");
+    write("z.txt", "root");
+    auto& files = FileUtils::getInstance();
+    files.setSearchPaths({"A", "B"});
+    EXPECT_EQ(files.getStringFromFile("x.txt"), "from A");
+    EXPECT_EQ(files.getStringFromFile("y.txt"), "y in B");
+    EXPECT_EQ(files.getStringFromFile("z.txt"), "root");
+    EXPECT_EQ(files.getStringFromFile("missing.txt"), "");
+    EXPECT_FALSE(files.isFileExist("missing.txt"));
+}
+
+TEST_F(FileUtilsTest, ChangingSearchPathsDropsCachedResolutions) {
+    write("A/x.txt", "from A");
+    write("B/x.txt", "from B");
+    auto& files = FileUtils::getInstance();
+    files.setSearchPaths({"A"});
+    EXPECT_EQ(files.getStringFromFile("x.txt"), "from A");
+    files.addSearchPath("B", true);
+    EXPECT_EQ(files.getStringFromFile("x.txt"), "from B");
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    std::string path = dataDir() + "/save.bin";
+    ASSERT_TRUE(engine::writeFileAtomically(path, "first version", 13));
+    ASSERT_TRUE(engine::writeFileAtomically(path, "second", 6));
+    EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path), "second");
+    EXPECT_FALSE(FileUtils::getInstance().isFileExist(path + ".tmp"));
+    EXPECT_FALSE(engine::writeFileAtomically(dataDir() + "/no/such/dir/file", "x", 1));
+}
+
+TEST_F(FileUtilsTest, KeyValueStoreKeepsValuesAcrossReloads) {
+    auto& store = engine::KeyValueStore::getInstance();
+    EXPECT_EQ(store.getIntegerForKey("Rate", 7), 7);
+    store.setIntegerForKey("Rate", 1);
+    store.setFloatForKey("MusicVolume", 0.25f);
+    store.setStringForKey("Name", "bone");
+    store.setBoolForKey("Flag", true);
+    store.reload();
+    EXPECT_EQ(store.getIntegerForKey("Rate"), 1);
+    EXPECT_FLOAT_EQ(store.getFloatForKey("MusicVolume"), 0.25f);
+    EXPECT_EQ(store.getStringForKey("Name"), "bone");
+    EXPECT_TRUE(store.getBoolForKey("Flag"));
+}
+
+TEST_F(FileUtilsTest, CorruptKeyValueFileFallsBackToDefaults) {
+    auto& store = engine::KeyValueStore::getInstance();
+    write("UserDefault.json", "{ not json");
+    store.reload();
+    EXPECT_FLOAT_EQ(store.getFloatForKey("EffectVolume", 0.5f), 0.5f);
+    store.setFloatForKey("EffectVolume", 1.0f);
+    store.reload();
+    EXPECT_FLOAT_EQ(store.getFloatForKey("EffectVolume"), 1.0f);
+}
+
+}  // namespace

@@ -1,1 +1,215 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/actions/Move.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+
+class NodeTest : public EngineFixture {};
+
+// Draws nothing but writes its name into a shared list.
+class NamedNode : public Node {
+  public:
+    static NamedNode* create(const std::string& name, std::vector<std::string>& log) {
+        auto* node = new NamedNode(log);
+        node->setName(name);
+        node->autorelease();
+        return node;
+    }
+    void draw(engine::Renderer&, const engine::DrawContext&) override { log_.push_back(getName()); }
+
+  private:
+    explicit NamedNode(std::vector<std::string>& log) : log_(log) {}
+    std::vector<std::string>& log_;
+};
+
+class NullRenderer : public engine::Renderer {
+  public:
+    void beginFrame(const engine::Color4B&) override {}
+    void endFrame() override {}
+    void drawQuad(const engine::Quad&) override {}
+    void pushClipRect(const engine::Rect&) override {}
+    void popClipRect() override {}
+};
+
+TEST_F(NodeTest, ChildrenDrawAndIterateByZOrderThenArrival) {
+    std::vector<std::string> log;
+    engine::RefPtr<Node> root(NamedNode::create("root", log));
+    root->addChild(NamedNode::create("z1-first", log), 1);
+    root->addChild(NamedNode::create("z-1", log), -1);
+    root->addChild(NamedNode::create("z0", log), 0);
+    root->addChild(NamedNode::create("z1-second", log), 1);
+    root->addChild(NamedNode::create("z-5", log), -5);
+
+    NullRenderer renderer;
+    root->visit(renderer, engine::DrawContext());
+    std::vector<std::string> expected{"z-5", "z-1", "root", "z0", "z1-first", "z1-second"};
+    EXPECT_EQ(log, expected);
+
+    std::vector<std::string> walked;
+    root->walkInDrawOrder([&](Node* n) { walked.push_back(n->getName()); });
+    EXPECT_EQ(walked, expected);
+
+    std::vector<std::string> children;
+    for (Node* child : root->getChildren())
+        children.push_back(child->getName());
+    EXPECT_EQ(children, (std::vector<std::string>{"z-5", "z-1", "z0", "z1-first", "z1-second"}));
+}
+
+TEST_F(NodeTest, HiddenNodeHidesItsSubtreeFromDrawing) {
+    std::vector<std::string> log;
+    engine::RefPtr<Node> root(NamedNode::create("root", log));
+    Node* hidden = NamedNode::create("hidden", log);
+    hidden->addChild(NamedNode::create("under-hidden", log));
+    hidden->setVisible(false);
+    root->addChild(hidden);
+    NullRenderer renderer;
+    root->visit(renderer, engine::DrawContext());
+    EXPECT_EQ(log, (std::vector<std::string>{"root"}));
+}
+
+TEST_F(NodeTest, WorldAndNodeSpaceThroughMovedAndScaledParents) {
+    engine::RefPtr<Node> grand(Node::create());
+    grand->setPosition(100, 200);
+    grand->setScale(2.0f);
+    Node* parent = Node::create();
+    parent->setPosition(10, 20);
+    parent->setScaleX(-1.0f);  // mirrored
+    grand->addChild(parent);
+    Node* child = Node::create();
+    child->setPosition(5, 5);
+    parent->addChild(child);
+
+    Vec2 world = child->convertToWorldSpace(Vec2(1, 1));
+    // child (1,1) -> parent (6,6) -> mirrored (-6,6)+(10,20) = (4,26) -> grand 2x + (100,200)
+    EXPECT_FLOAT_EQ(world.x, 108.0f);
+    EXPECT_FLOAT_EQ(world.y, 252.0f);
+    Vec2 back = child->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 1.0f, 1e-4);
+    EXPECT_NEAR(back.y, 1.0f, 1e-4);
+}
+
+TEST_F(NodeTest, AnchorAndRotationPlaceTheContent) {
+    engine::RefPtr<Node> node(Node::create());
+    node->setContentSize(engine::Size(100, 50));
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setPosition(300, 400);
+    Vec2 corner = node->convertToWorldSpace(Vec2(0, 0));
+    EXPECT_FLOAT_EQ(corner.x, 250.0f);
+    EXPECT_FLOAT_EQ(corner.y, 375.0f);
+    node->setRotation(90.0f);  // clockwise: the bottom-left corner swings to the top left
+    corner = node->convertToWorldSpace(Vec2(0, 0));
+    EXPECT_NEAR(corner.x, 275.0f, 1e-3);
+    EXPECT_NEAR(corner.y, 450.0f, 1e-3);
+    EXPECT_NEAR(node->convertToWorldSpaceAR(Vec2()).x, 300.0f, 1e-3);
+}
+
+TEST_F(NodeTest, RemovalWithoutCleanupKeepsActionsForTheNextParent) {
+    engine::Scene* scene = runEmptyScene();
+    engine::RefPtr<Node> node(Node::create());
+    scene->addChild(node.get());
+    node->runAction(engine::MoveBy::create(1.0f, Vec2(60, 0)));
+    stepFrames(30);
+    node->removeFromParentAndCleanup(false);
+    stepFrames(10);  // off stage: paused
+    EXPECT_NEAR(node->getPositionX(), 30.0f, 1e-3);
+    scene->addChild(node.get());
+    stepFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 60.0f, 1e-3);
+}
+
+TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndCallbacks) {
+    engine::Scene* scene = runEmptyScene();
+    engine::RefPtr<Node> node(Node::create());
+    scene->addChild(node.get());
+    int ticks = 0;
+    node->schedule([&](float) { ++ticks; }, 0.0f, "tick");
+    node->runAction(engine::MoveBy::create(1.0f, Vec2(60, 0)));
+    stepFrames(30);
+    node->removeFromParent();
+    scene->addChild(node.get());
+    stepFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 30.0f, 1e-3);
+    EXPECT_EQ(ticks, 30);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(NodeTest, PausingASubtreeStopsActionsCallbacksAndTouchesUntilResumed) {
+    engine::Scene* scene = runEmptyScene();
+    Node* root = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(leaf);
+    scene->addChild(root);
+    int ticks = 0;
+    int touches = 0;
+    leaf->schedule([&](float) { ++ticks; }, 0.0f, "tick");
+    leaf->runAction(engine::MoveBy::create(1.0f, Vec2(0, 60)));
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*) {
+        ++touches;
+        return false;
+    };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, leaf);
+    auto tap = [] {
+        engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 1,
+                                                                Vec2(1, 1));
+        engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Ended, 1,
+                                                                Vec2(1, 1));
+    };
+
+    stepFrames(10);
+    root->pauseSubtree();
+    tap();
+    stepFrames(10);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_EQ(touches, 0);
+    EXPECT_NEAR(leaf->getPositionY(), 10.0f, 1e-3);
+
+    root->resumeSubtree();
+    tap();
+    stepFrames(10);
+    EXPECT_EQ(ticks, 20);
+    EXPECT_EQ(touches, 1);
+    EXPECT_NEAR(leaf->getPositionY(), 20.0f, 1e-3);
+}
+
+TEST_F(NodeTest, FindsChildrenByTagAndName) {
+    engine::RefPtr<Node> root(Node::create());
+    Node* a = Node::create();
+    root->addChild(a, 0, 7);
+    Node* b = Node::create();
+    a->addChild(b, 0, std::string("deep"));
+    EXPECT_EQ(root->getChildByTag(7), a);
+    EXPECT_EQ(root->getChildByTag(8), nullptr);
+    EXPECT_EQ(root->getChildByName("deep"), nullptr);
+    EXPECT_EQ(root->findDescendantByName("deep"), b);
+}
+
+TEST_F(NodeTest, OpacityAndColourCascadeToDescendants) {
+    engine::RefPtr<Node> root(Node::create());
+    Node* child = Node::create();
+    root->addChild(child);
+    root->setOpacity(128);
+    child->setOpacity(128);
+    root->setColor(engine::Color3B(255, 0, 128));
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(child->getDisplayedColor(), engine::Color3B(255, 0, 128));
+    root->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+}
+
+}  // namespace

@@ -1,8 +1,8 @@
 #include "tests/support/EngineFixture.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/app/View.h"
 #include "engine/core/AutoreleasePool.h"
@@ -45,5 +45,6 @@ engine::Scene* EngineFixture::runEmptyScene() {
 }
 
 void EngineFixture::stepFrames(int count, float dt) {
-    for (int i = 0; i < count; ++i) engine::Director::getInstance().mainLoop(dt);
+    for (int i = 0; i < count; ++i)
+        engine::Director::getInstance().mainLoop(dt);
 }

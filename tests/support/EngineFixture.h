@@ -9,7 +9,7 @@
 // A fresh director with a 640 x 1136 view, the project's content as resource root and a
 // private writable directory; everything is torn down after each test.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -19,6 +19,6 @@ protected:
     void stepFrames(int count, float dt = 1.0f / 60.0f);
     const std::string& dataDir() const { return dataDir_; }
 
-private:
+  private:
     std::string dataDir_;
 };

@@ -7,7 +7,7 @@
 
 // Collects every log line while it lives, and restores the previous sink afterwards.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -18,7 +18,7 @@ public:
     std::size_t count(const std::string& text) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     engine::LogSink previous_;
 };

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Classes/Frame/AppDelegate.h"
+#include "Classes/Frame/MyGameStateMgr.h"
+#include "Classes/Frame/MySceneMgr.h"
+#include "Classes/Frame/MyScreenMgr.h"
+#include "engine/app/View.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class AppDelegateTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        AppDelegate::SetRandomSeed(7);
+        _poApp = std::make_unique<AppDelegate>();
+    }
+    void TearDown() override {
+        _poApp.reset();  // releases every manager
+        EngineFixture::TearDown();
+    }
+    std::unique_ptr<AppDelegate> _poApp;
+};
+
+TEST_F(AppDelegateTest, LaunchPreparesTheEngineAndStartsTheLogo) {
+    _poApp->initContextAttributes();
+    const engine::ContextAttributes& roAttributes = engine::Application::getContextAttributes();
+    EXPECT_EQ(roAttributes.depth, 24);
+    EXPECT_EQ(roAttributes.stencil, 8);
+    EXPECT_EQ(roAttributes.alpha, 8);
+
+    engine::Director::getInstance().getView()->setFrameSize(engine::Size(1080, 1920));
+    ASSERT_TRUE(_poApp->applicationDidFinishLaunching());
+    const auto& roPaths = engine::FileUtils::getInstance().getSearchPaths();
+    ASSERT_EQ(roPaths.size(), 9u);
+    EXPECT_EQ(roPaths[3], "Dafault/");
+    EXPECT_EQ(engine::Director::getInstance().getVisibleSize(), engine::Size(640, 1136));
+    EXPECT_DOUBLE_EQ(engine::Director::getInstance().getAnimationInterval(),
+                     static_cast<double>(1.0f / 60.0f));
+    EXPECT_EQ(MyScreenMgr::GetInstance()->_oCenter, engine::Vec2(320, 568));
+    EXPECT_EQ(MyGameStateMgr::GetInstance()->_eGameState, GameState_None);
+    stepFrames(1);
+    EXPECT_EQ(MySceneMgr::GetInstance()->_eSceneType, SceneType_Logo);
+}
+
+TEST_F(AppDelegateTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
+    ASSERT_TRUE(_poApp->applicationDidFinishLaunching());
+    stepFrames(2);
+    auto& roDirector = engine::Director::getInstance();
+    std::uint64_t uiFrames = roDirector.getTotalFrames();
+    _poApp->applicationDidEnterBackground();
+    stepFrames(5);
+    EXPECT_EQ(roDirector.getTotalFrames(), uiFrames);
+    _poApp->applicationWillEnterForeground();
+    stepFrames(5);
+    EXPECT_EQ(roDirector.getTotalFrames(), uiFrames + 5);
+}
+
+}  // namespace
