@@ -23,7 +23,8 @@ const std::uint32_t CHECK_FACTOR = 0x9E3779B1u;
 
 int ClampedSum(int iValue, int iDelta) {
     long long llSum = static_cast<long long>(iValue) + iDelta;
-    if (llSum < 0) return 0;
+    if (llSum < 0)
+        return 0;
     return llSum > INT_MAX ? INT_MAX : static_cast<int>(llSum);
 }
 
@@ -37,7 +38,8 @@ bool NormalisedBool(const bool& rbValue) {
 }  // namespace
 
 MyPlayerDataMgr* MyPlayerDataMgr::GetInstance() {
-    if (!_oInstance) _oInstance = new MyPlayerDataMgr();
+    if (!_oInstance)
+        _oInstance = new MyPlayerDataMgr();
     return _oInstance;
 }
 
@@ -107,8 +109,10 @@ void MyPlayerDataMgr::SanitizeLoadedData() {
     _szCloudID[sizeof(_szCloudID) - 1] = '\0';
     _szFBID[sizeof(_szFBID) - 1] = '\0';
     _bNoAd = NormalisedBool(_bNoAd);
-    if (_iCoin < 0) _iCoin = 0;
-    if (_iDiamond < 0) _iDiamond = 0;
+    if (_iCoin < 0)
+        _iCoin = 0;
+    if (_iDiamond < 0)
+        _iDiamond = 0;
 }
 
 void MyPlayerDataMgr::AssignDefaultData() {
@@ -143,28 +147,32 @@ void MyPlayerDataMgr::AddDiamond(int iAmount) {
 }
 
 void MyPlayerDataMgr::SetThemeType(ThemeType eThemeType) {
-    if (eThemeType == _eThemeType) return;
+    if (eThemeType == _eThemeType)
+        return;
     _eThemeType = eThemeType;
     SendCustomEvent(EVENT_THEME_CHANGE, &_eThemeType);
 }
 
 void MyPlayerDataMgr::SetLastSelRoleID(int iRoleID) {
-    if (iRoleID == _iLastSelRoleID) return;
+    if (iRoleID == _iLastSelRoleID)
+        return;
     _iLastSelRoleID = iRoleID;
     int iSelected = iRoleID;
     SendCustomEvent(EVENT_ROLE_SELECT, &iSelected);
-    SetThemeType(MyRoleDataMgr::GetInstance()->GetData(static_cast<unsigned short>(iRoleID))
-                     ->eThemeType);
+    SetThemeType(
+        MyRoleDataMgr::GetInstance()->GetData(static_cast<unsigned short>(iRoleID))->eThemeType);
 }
 
 bool MyPlayerDataMgr::CheckAndSetBestRecord(int iFloor) {
-    if (iFloor <= _iBestRecord) return false;
+    if (iFloor <= _iBestRecord)
+        return false;
     _iBestRecord = iFloor;
     return true;
 }
 
 void MyPlayerDataMgr::SetNowLevel(int iFloor) {
-    if (iFloor <= _iNowLevel) return;
+    if (iFloor <= _iNowLevel)
+        return;
     _iNowLevel = iFloor;
     _uNowLevelCheck = EncodeCheck(static_cast<std::uint32_t>(iFloor));
     SendCustomEvent(EVENT_LEVEL_UPDATE, &_iNowLevel);
@@ -175,11 +183,13 @@ void MyPlayerDataMgr::SetEnergy(int iEnergy) {
 }
 
 void MyPlayerDataMgr::AddEnergy(int iDelta) {
-    if (iDelta != 0) _iEnergy += iDelta;
+    if (iDelta != 0)
+        _iEnergy += iDelta;
 }
 
 void MyPlayerDataMgr::SetRoleNumber(unsigned char ucRoleNumber) {
-    if (ucRoleNumber == _ucRoleNumber) return;
+    if (ucRoleNumber == _ucRoleNumber)
+        return;
     _ucRoleNumber = ucRoleNumber;
     SendCustomEvent(EVENT_ROLE_NUM_UPDATE, &_ucRoleNumber);
 }
@@ -219,7 +229,8 @@ bool MyPlayerDataMgr::IsRunDataIntact() const {
 int MyPlayerDataMgr::GetCheckedNowLevel() const {
     // The inverse of CHECK_FACTOR modulo 2^32, by Newton's iteration.
     std::uint32_t uInverse = CHECK_FACTOR;
-    for (int i = 0; i < 5; ++i) uInverse *= 2u - CHECK_FACTOR * uInverse;
+    for (int i = 0; i < 5; ++i)
+        uInverse *= 2u - CHECK_FACTOR * uInverse;
     return static_cast<int>((_uNowLevelCheck ^ _uCheckKey) * uInverse);
 }
 
@@ -234,11 +245,13 @@ void MyPlayerDataMgr::UnregistEventGameStateChange() {
 
 void MyPlayerDataMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
     const MyGameStateMgr* poState = static_cast<const MyGameStateMgr*>(poEvent->getUserData());
-    if (poState && poState->_eGameState == GameState_Wait) ClearGameKeep();
+    if (poState && poState->_eGameState == GameState_Wait)
+        ClearGameKeep();
 }
 
 void MyPlayerDataMgr::RetriveL2PParsePlayerData(ParsePlayerData* poData) {
-    if (!poData) return;
+    if (!poData)
+        return;
     std::memset(poData, 0, sizeof(*poData));
     CopyBoundedText(poData->OID, _szCloudID);
     CopyBoundedText(poData->PlayerName, _szName);

@@ -16,7 +16,7 @@ class EventListenerCustom;
 // directly by the game; the run's level and rescued count change only through SetNowLevel and
 // AddRescued, which keep their check copies.
 class MyPlayerDataMgr {
-public:
+  public:
     static MyPlayerDataMgr* GetInstance();
     static void Release();
 
@@ -99,7 +99,7 @@ public:
     static const int _DEFAULT_DIAMOND = 20;
     static const int _DEFAULT_ROLE_ID = 1;
 
-private:
+  private:
     MyPlayerDataMgr();
     ~MyPlayerDataMgr();
     std::uint32_t EncodeCheck(std::uint32_t uValue) const;

@@ -31,7 +31,8 @@ bool IsTabInRange(int iTab) {
 }  // namespace
 
 MyRoleAchDataMgr* MyRoleAchDataMgr::GetInstance() {
-    if (!_poInstance) _poInstance = new MyRoleAchDataMgr();
+    if (!_poInstance)
+        _poInstance = new MyRoleAchDataMgr();
     return _poInstance;
 }
 
@@ -140,7 +141,8 @@ bool MyRoleAchDataMgr::IsNewOwnRole(int iRoleID) {
 
 bool MyRoleAchDataMgr::HaveNewOwnRole() const {
     for (const RoleSaveData& roRole : _aRoleSave) {
-        if (roRole.bNew) return true;
+        if (roRole.bNew)
+            return true;
     }
     return false;
 }
@@ -152,7 +154,8 @@ bool MyRoleAchDataMgr::SetNewOwnRole(int iRoleID, bool bFlag) {
         return false;
     }
     unsigned char ucFlag = bFlag ? 1 : 0;
-    if (_aRoleSave[iRoleID].bNew == ucFlag) return false;
+    if (_aRoleSave[iRoleID].bNew == ucFlag)
+        return false;
     _aRoleSave[iRoleID].bNew = ucFlag;
     _bDirty = true;
     return true;
@@ -164,17 +167,20 @@ void MyRoleAchDataMgr::AddOwnRole(int iRoleID, NewRoleType eType) {
         return;
     }
     RoleSaveData& roRole = _aRoleSave[iRoleID];
-    if (roRole.bOwn) return;
+    if (roRole.bOwn)
+        return;
     roRole.bOwn = 1;
     roRole.bNew = 1;
-    if (eType != NewRole_Summon) _vecNewRole.push_back(ShowNewRoleData{iRoleID, eType});
+    if (eType != NewRole_Summon)
+        _vecNewRole.push_back(ShowNewRoleData{iRoleID, eType});
     _bDirty = true;
     SaveData();
     SendRoleListUpdate();
 }
 
 bool MyRoleAchDataMgr::GetNewOwnRole(std::vector<ShowNewRoleData>& rvecNewRole) {
-    if (_vecNewRole.empty()) return false;
+    if (_vecNewRole.empty())
+        return false;
     rvecNewRole = _vecNewRole;
     _vecNewRole.clear();
     return true;
@@ -183,7 +189,8 @@ bool MyRoleAchDataMgr::GetNewOwnRole(std::vector<ShowNewRoleData>& rvecNewRole) 
 void MyRoleAchDataMgr::UpdateAchievement(AchievementType eType, int iNumber) {
     for (const auto& oEntry : _mapAchievement.GetMap()) {
         AchievementData* poRow = oEntry.second;
-        if (poRow->eAchType != eType || poRow->iProgress >= poRow->iTimes) continue;
+        if (poRow->eAchType != eType || poRow->iProgress >= poRow->iTimes)
+            continue;
         // Wide arithmetic: the sum may pass the int range before it is capped at the target.
         long long llProgress = poRow->iProgress;
         if (poRow->iCondType == AchCond_Sum) {
@@ -197,8 +204,10 @@ void MyRoleAchDataMgr::UpdateAchievement(AchievementType eType, int iNumber) {
         }
         poRow->iProgress = poRow->iTimes;
         AddOwnRole(poRow->iReward, NewRole_Achievement);
-        if (IsTabInRange(poRow->iDisplayType)) _bNewAch[poRow->iDisplayType] = true;
-        if (IsIndexInRange(poRow->iIndex)) _bNewAchDetail[poRow->iIndex] = true;
+        if (IsTabInRange(poRow->iDisplayType))
+            _bNewAch[poRow->iDisplayType] = true;
+        if (IsIndexInRange(poRow->iIndex))
+            _bNewAchDetail[poRow->iIndex] = true;
     }
     _bDirty = true;
 }
@@ -218,7 +227,8 @@ AchievementData* MyRoleAchDataMgr::GetData(int iIndex) const {
 
 bool MyRoleAchDataMgr::HaveNewAchievement() const {
     for (bool bNew : _bNewAch) {
-        if (bNew) return true;
+        if (bNew)
+            return true;
     }
     return false;
 }
@@ -228,7 +238,8 @@ bool MyRoleAchDataMgr::GetNewAchievement(int iTab) const {
 }
 
 void MyRoleAchDataMgr::SetNewAchievement(int iTab, bool bFlag) {
-    if (IsTabInRange(iTab)) _bNewAch[iTab] = bFlag;
+    if (IsTabInRange(iTab))
+        _bNewAch[iTab] = bFlag;
 }
 
 bool MyRoleAchDataMgr::GetNewAchDetail(int iIndex) const {
@@ -236,7 +247,8 @@ bool MyRoleAchDataMgr::GetNewAchDetail(int iIndex) const {
 }
 
 void MyRoleAchDataMgr::SetNewAchDetail(int iIndex, bool bFlag) {
-    if (IsIndexInRange(iIndex)) _bNewAchDetail[iIndex] = bFlag;
+    if (IsIndexInRange(iIndex))
+        _bNewAchDetail[iIndex] = bFlag;
 }
 
 const std::map<int, AchievementData*>& MyRoleAchDataMgr::GetDisplayMap(int iTab) const {
@@ -249,7 +261,8 @@ int MyRoleAchDataMgr::GetDisplayCount(int iTab) const {
 }
 
 void MyRoleAchDataMgr::SaveData() {
-    if (!_bDirty) return;
+    if (!_bDirty)
+        return;
     RealDataToSaveData();
     _oSaveData.WriteToFile();
     _bDirty = false;
@@ -294,7 +307,8 @@ void MyRoleAchDataMgr::SaveDataToRealData() {
 int MyRoleAchDataMgr::RetriveLocalRoleCount() const {
     int iCount = 0;
     for (const RoleSaveData& roRole : _aRoleSave) {
-        if (roRole.bOwn) ++iCount;
+        if (roRole.bOwn)
+            ++iCount;
     }
     return iCount;
 }
@@ -302,16 +316,19 @@ int MyRoleAchDataMgr::RetriveLocalRoleCount() const {
 int MyRoleAchDataMgr::RetriveCloudRoleCount() const {
     int iCount = 0;
     for (int i = 0; i < ROLE_SAVE_COUNT; ++i) {
-        if (_oCloudData.OwnRoleBits[i / 32] & (1u << (i % 32))) ++iCount;
+        if (_oCloudData.OwnRoleBits[i / 32] & (1u << (i % 32)))
+            ++iCount;
     }
     return iCount;
 }
 
 void MyRoleAchDataMgr::RetriveL2PParsePlayerRoleAchData(ParsePlayerRoleAchData* poData) {
-    if (!poData) return;
+    if (!poData)
+        return;
     std::memset(poData, 0, sizeof(*poData));
     for (int i = 0; i < ROLE_SAVE_COUNT; ++i) {
-        if (_aRoleSave[i].bOwn) poData->OwnRoleBits[i / 32] |= 1u << (i % 32);
+        if (_aRoleSave[i].bOwn)
+            poData->OwnRoleBits[i / 32] |= 1u << (i % 32);
     }
     // In increasing index, so the highest index of a type wins.
     for (const auto& oEntry : _mapAchievement.GetMap()) {
@@ -324,15 +341,18 @@ void MyRoleAchDataMgr::RetriveL2PParsePlayerRoleAchData(ParsePlayerRoleAchData* 
 
 void MyRoleAchDataMgr::ActiveParseData() {
     for (int i = 0; i < ROLE_SAVE_COUNT; ++i) {
-        if (_oCloudData.OwnRoleBits[i / 32] & (1u << (i % 32))) _aRoleSave[i].bOwn = 1;
+        if (_oCloudData.OwnRoleBits[i / 32] & (1u << (i % 32)))
+            _aRoleSave[i].bOwn = 1;
     }
     for (const auto& oEntry : _mapAchievement.GetMap()) {
         AchievementData* poRow = oEntry.second;
         int iType = poRow->eAchType;
-        if (iType < 0 || iType >= ACH_TYPE_COUNT) continue;
+        if (iType < 0 || iType >= ACH_TYPE_COUNT)
+            continue;
         long long llCloud = _oCloudData.AchProgress[iType];
         poRow->iProgress = static_cast<int>(llCloud < poRow->iTimes ? llCloud : poRow->iTimes);
-        if (IsIndexInRange(poRow->iIndex)) _aAchValue[poRow->iIndex] = poRow->iProgress;
+        if (IsIndexInRange(poRow->iIndex))
+            _aAchValue[poRow->iIndex] = poRow->iProgress;
     }
     _bDirty = true;
     SaveData();

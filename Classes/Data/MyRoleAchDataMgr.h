@@ -14,7 +14,7 @@
 // "Data/Achievement.json"; both kept in "Roach.bin". Every ownership change is announced with
 // "eRoleListUpdate" (payload: the first of ROLE_SAVE_COUNT records).
 class MyRoleAchDataMgr {
-public:
+  public:
     static MyRoleAchDataMgr* GetInstance();
     static void Release();
 
@@ -79,7 +79,7 @@ public:
     ParsePlayerRoleAchData _oCloudData = {};
     bool _bCloudData = false;
 
-private:
+  private:
     MyRoleAchDataMgr();
     ~MyRoleAchDataMgr();
     void LoadTable();

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MyRoleAchDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Frame/LogoScene.h"
 #include "Classes/Frame/MyDebug.h"
@@ -25,6 +27,8 @@ AppDelegate::~AppDelegate() {
     MySceneMgr::Release();
     MyGameStateMgr::Release();
     MyResourceMgr::Release();
+    MyPlayerDataMgr::Release();
+    MyRoleAchDataMgr::Release();
     MySetUp::Release();
     MyDebug::Release();
 }
@@ -62,6 +66,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     srand48(_bFixedSeed ? _lSeed : static_cast<long>(std::time(nullptr)));
 
     MySetUp::GetInstance();
+    MyRoleAchDataMgr::GetInstance();
+    MyPlayerDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
