@@ -52,7 +52,9 @@ class MyJsonRow {
 template <typename TKey, typename TRow>
 class MyTableRows {
   public:
-    TRow* Add(TKey oKey, std::unique_ptr<TRow> poRow) {
+    // Takes the row by reference so that Add(poRow->usID, std::move(poRow)) reads the key
+    // before the row is moved from, whatever the order the arguments are evaluated in.
+    TRow* Add(TKey oKey, std::unique_ptr<TRow>&& poRow) {
         TRow* poRaw = poRow.get();
         _oOwned.push_back(std::move(poRow));
         _oMap[oKey] = poRaw;

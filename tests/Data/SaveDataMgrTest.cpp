@@ -32,7 +32,8 @@ int ReadInt(const Bytes& roBytes, std::size_t uOffset) {
 void WriteInt(Bytes& roBytes, std::size_t uOffset, int iValue) {
     std::uint32_t uValue = static_cast<std::uint32_t>(iValue);
     unsigned char aucBytes[4];
-    for (int i = 0; i < 4; ++i) aucBytes[i] = static_cast<unsigned char>(uValue >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        aucBytes[i] = static_cast<unsigned char>(uValue >> (8 * i));
     std::copy(aucBytes, aucBytes + 4, roBytes.begin() + uOffset);
 }
 
