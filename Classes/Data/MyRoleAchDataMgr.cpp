@@ -73,7 +73,8 @@ void MyRoleAchDataMgr::LoadTable() {
         poData->iReward = oRow.GetInt("ACH_REWARD");
         poData->iTimes = oRow.GetInt("ACH_TIMES");
         poData->iCondType = oRow.GetInt("ACH_COND_TYPE");
-        AchievementData* poRow = _mapAchievement.Add(poData->iIndex, std::move(poData));
+        int iIndex = poData->iIndex;
+        AchievementData* poRow = _mapAchievement.Add(iIndex, std::move(poData));
         // The tab indexes fixed arrays: a row of an unknown tab is kept but shown nowhere.
         if (!IsTabInRange(poRow->iDisplayType)) {
             MyDebug::Log(LogType_Table, "AchievementData unspport iDisplayType %d",
