@@ -2,8 +2,9 @@
 
 #include <string>
 
-// What an achievement counts: the value passed to MyRoleAchDataMgr::UpdateAchievement.
-enum AchievementType {
+// What an achievement counts: the value passed to MyRoleAchDataMgr::UpdateAchievement. The table
+// may hold any integer, so the type is a full int.
+enum AchievementType : int {
     AchType_RescueA = 0,
     AchType_RescueB = 1,
     AchType_PlayThriller = 2,

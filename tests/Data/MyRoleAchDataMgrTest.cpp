@@ -214,6 +214,7 @@ TEST_F(MyRoleAchDataMgrTest, RowsOutsideTheArraysAreKeptOutOfThem) {
  {"ACH_INDEX":-4,"ACH_TYPE":7,"ACH_COND_TYPE":0,"ACH_DISPLAY_TYPE":0,"ACH_DESC":"","ACH_DESC_CN":"","ACH_REWARD":10,"ACH_TIMES":5},
  {"ACH_INDEX":3,"ACH_TYPE":7,"ACH_COND_TYPE":0,"ACH_DISPLAY_TYPE":9,"ACH_DESC":"","ACH_DESC_CN":"","ACH_REWARD":11,"ACH_TIMES":5},
  {"ACH_INDEX":150,"ACH_TYPE":7,"ACH_COND_TYPE":0,"ACH_DISPLAY_TYPE":1,"ACH_DESC":"","ACH_DESC_CN":"","ACH_REWARD":12,"ACH_TIMES":5},
+ {"ACH_INDEX":5,"ACH_TYPE":-1,"ACH_COND_TYPE":0,"ACH_DISPLAY_TYPE":1,"ACH_DESC":"","ACH_DESC_CN":"","ACH_REWARD":12,"ACH_TIMES":5},
  {"ACH_INDEX":2,"ACH_TYPE":40,"ACH_COND_TYPE":0,"ACH_DISPLAY_TYPE":1,"ACH_DESC":"","ACH_DESC_CN":"","ACH_REWARD":12,"ACH_TIMES":5}
 ])");
     LogCapture oLog;
@@ -222,7 +223,7 @@ TEST_F(MyRoleAchDataMgrTest, RowsOutsideTheArraysAreKeptOutOfThem) {
     EXPECT_TRUE(oLog.contains("[Error] SaveDataToRealData error!Out of array Index = -4"));
     EXPECT_TRUE(oLog.contains("[Error] SaveDataToRealData error!Out of array Index = 150"));
     EXPECT_EQ(poAch->GetDisplayCount(0), 1);
-    EXPECT_EQ(poAch->GetDisplayCount(1), 2);
+    EXPECT_EQ(poAch->GetDisplayCount(1), 3);
 
     poAch->UpdateAchievement(AchType_Keys, 5);
     EXPECT_TRUE(poAch->IsOwnRole(10));
