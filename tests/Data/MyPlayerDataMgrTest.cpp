@@ -8,6 +8,7 @@
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "engine/events/EventCustom.h"
+#include "tests/Data/CrashAtStep.h"
 #include "tests/Data/ProgressFixture.h"
 
 namespace {
@@ -107,6 +108,21 @@ TEST_F(MyPlayerDataMgrTest, ADamagedFileGivesANewPlayerAndAFreshFile) {
     EXPECT_EQ(poData->_iDiamond, 20);
     poData = Restart();
     EXPECT_FALSE(poData->_bNewPlayer);
+}
+
+TEST_F(MyPlayerDataMgrTest, ASaveKilledAtAnyStepNeverCostsThePlayerTheirProgress) {
+    for (const AtomicWriteStepCase& roStep : AllAtomicWriteSteps()) {
+        MyPlayerDataMgr* poData = Restart();
+        poData->_iCoin = 10;
+        poData->SaveData();
+        RunKilledAtStep(roStep.eStep, [poData] {
+            poData->AddCoin(5);
+            poData->SaveData();
+        });
+        poData = Restart();
+        EXPECT_FALSE(poData->_bNewPlayer) << int(roStep.eStep);
+        EXPECT_EQ(poData->_iCoin, roStep.bNewInPlace ? 15 : 10) << int(roStep.eStep);
+    }
 }
 
 TEST_F(MyPlayerDataMgrTest, AVersionFiveFileLosesItsNewerFieldsAndIsRewritten) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/Data/CrashAtStep.h"
 #include "tests/Data/ProgressFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -171,6 +172,18 @@ TEST_F(MyRoleAchDataMgrTest, ProgressIsSavedOnlyWhenChangedAndRestored) {
     EXPECT_EQ(poAch->GetData(2)->iProgress, 64);
     EXPECT_EQ(poAch->GetAchievement(2), 64);
     EXPECT_EQ(poAch->GetData(0)->iProgress, 0);
+}
+
+TEST_F(MyRoleAchDataMgrTest, AGrantKilledAtAnyStepKeepsTheOldOrTheNewRoles) {
+    for (const AtomicWriteStepCase& roStep : AllAtomicWriteSteps()) {
+        std::remove(SavePath("Roach.bin").c_str());
+        MyRoleAchDataMgr* poAch = Restart();
+        poAch->AddOwnRole(10, NewRole_Unlock);
+        RunKilledAtStep(roStep.eStep, [poAch] { poAch->AddOwnRole(11, NewRole_Unlock); });
+        poAch = Restart();
+        EXPECT_TRUE(poAch->IsOwnRole(10)) << int(roStep.eStep);
+        EXPECT_EQ(poAch->IsOwnRole(11), roStep.bNewInPlace) << int(roStep.eStep);
+    }
 }
 
 TEST_F(MyRoleAchDataMgrTest, ADamagedFileFallsBackToTheStartingRoles) {

@@ -1,7 +1,6 @@
 #include "Classes/Data/SaveDataMgr.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -10,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
+#include "tests/Data/CrashAtStep.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -327,47 +326,23 @@ TEST_F(SaveDataMgrTest, AFailedWriteReportsZeroAndKeepsTheOldFile) {
 
 // Crash safety: a child process is killed at every step of a write; the next start must read
 // the previous save or the new one, never nothing.
-engine::AtomicWriteStep g_eKillAt;
-
-void KillAtStep(engine::AtomicWriteStep eStep) {
-    if (eStep == g_eKillAt)
-        std::raise(SIGKILL);
-}
-
 TEST_F(SaveDataMgrTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewSave) {
-    using engine::AtomicWriteStep;
-    // The child must share this test's data directory: fork without re-running the test.
-    ::testing::FLAGS_gtest_death_test_style = "fast";
-    const struct {
-        AtomicWriteStep eStep;
-        bool bNewExpected;
-    } aSteps[] = {
-        {AtomicWriteStep::TemporaryCreated, false}, {AtomicWriteStep::HalfWritten, false},
-        {AtomicWriteStep::Written, false},          {AtomicWriteStep::Synced, false},
-        {AtomicWriteStep::Closed, false},           {AtomicWriteStep::Renamed, true},
-        {AtomicWriteStep::DirectorySynced, true},
-    };
-    for (const auto& roStep : aSteps) {
+    for (const AtomicWriteStepCase& roStep : AllAtomicWriteSteps()) {
         WriteSample();
-        g_eKillAt = roStep.eStep;
-        EXPECT_EXIT(
-            {
-                engine::setAtomicWriteStepHook(KillAtStep);
-                SaveDataMgr oSave;
-                TwoBlocks oData;
-                oData.Bind(oSave);
-                oData.iValue = 5678;
-                std::strcpy(oData.acText, "the newer save");
-                oSave.WriteToFile();
-                std::exit(0);
-            },
-            ::testing::KilledBySignal(SIGKILL), "");
+        RunKilledAtStep(roStep.eStep, [] {
+            SaveDataMgr oSave;
+            TwoBlocks oData;
+            oData.Bind(oSave);
+            oData.iValue = 5678;
+            std::strcpy(oData.acText, "the newer save");
+            oSave.WriteToFile();
+        });
 
         TwoBlocks oData;
         int iFlag = 0;
         ASSERT_EQ(ReadBack(oData, iFlag), 1) << int(roStep.eStep);
-        EXPECT_EQ(oData.iValue, roStep.bNewExpected ? 5678 : 1234) << int(roStep.eStep);
-        EXPECT_STREQ(oData.acText, roStep.bNewExpected ? "the newer save" : "sixteen chars ok");
+        EXPECT_EQ(oData.iValue, roStep.bNewInPlace ? 5678 : 1234) << int(roStep.eStep);
+        EXPECT_STREQ(oData.acText, roStep.bNewInPlace ? "the newer save" : "sixteen chars ok");
 
         // The next write after the crash goes through despite the left-over temporary file.
         SaveDataMgr oSave;
