@@ -70,7 +70,7 @@ void MyPlayerDataMgr::InitData() {
     _bAdOn = true;
 
     _oSaveData.Init(_FILE_NAME);
-    BindSaveData();
+    if (_oSaveData._mapSaveData.empty()) BindSaveData();
     int iVersionFlag = 0;
     if (!_oSaveData.ReadFromFile(iVersionFlag)) {
         AssignDefaultData();
