@@ -52,8 +52,7 @@ class MyJsonRow {
 template <typename TKey, typename TRow>
 class MyTableRows {
   public:
-    // Takes the row by reference so that Add(poRow->usID, std::move(poRow)) reads the key
-    // before the row is moved from, whatever the order the arguments are evaluated in.
+    // The row is taken by reference so that a key read from it is read before the move.
     TRow* Add(TKey oKey, std::unique_ptr<TRow>&& poRow) {
         TRow* poRaw = poRow.get();
         _oOwned.push_back(std::move(poRow));

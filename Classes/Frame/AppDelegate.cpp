@@ -3,9 +3,17 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Classes/Data/MyAudioDataMgr.h"
+#include "Classes/Data/MyLevelDataMgr.h"
+#include "Classes/Data/MyOriginDataMgr.h"
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MyRoleAchDataMgr.h"
+#include "Classes/Data/MyRoleDataMgr.h"
+#include "Classes/Data/MySegmentDataMgr.h"
 #include "Classes/Data/MySetUp.h"
+#include "Classes/Data/MyTextDataMgr.h"
+#include "Classes/Data/MyThemeDataMgr.h"
+#include "Classes/Data/MyTrapDataMgr.h"
 #include "Classes/Frame/LogoScene.h"
 #include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MyGameStateMgr.h"
@@ -28,7 +36,15 @@ AppDelegate::~AppDelegate() {
     MyGameStateMgr::Release();
     MyResourceMgr::Release();
     MyPlayerDataMgr::Release();
+    MySegmentDataMgr::Release();
+    MyRoleDataMgr::Release();
     MyRoleAchDataMgr::Release();
+    MyAudioDataMgr::Release();
+    MyOriginDataMgr::Release();
+    MyTrapDataMgr::Release();
+    MyLevelDataMgr::Release();
+    MyThemeDataMgr::Release();
+    MyTextDataMgr::Release();
     MySetUp::Release();
     MyDebug::Release();
 }
@@ -66,8 +82,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     srand48(_bFixedSeed ? _lSeed : static_cast<long>(std::time(nullptr)));
 
     MySetUp::GetInstance();
+    MyOriginDataMgr::GetInstance();
+    MyRoleDataMgr::GetInstance();
     MyRoleAchDataMgr::GetInstance();
+    MyTrapDataMgr::GetInstance();
+    MySegmentDataMgr::GetInstance();
+    MyThemeDataMgr::GetInstance();
+    MyAudioDataMgr::GetInstance();
     MyPlayerDataMgr::GetInstance();
+    MyLevelDataMgr::GetInstance();
+    MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
@@ -79,8 +103,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance().stopAnimation();
+    MyAudioDataMgr::GetInstance()->PauseAll();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance().startAnimation();
+    MyAudioDataMgr::GetInstance()->ResumeAll();
 }

@@ -2,7 +2,8 @@
 
 int ThemeIndex(int iThemeType) {
     for (int iIndex = THEME_COUNT - 1; iIndex > 0; --iIndex) {
-        if (iThemeType & (1 << iIndex)) return iIndex;
+        if (iThemeType & (1 << iIndex))
+            return iIndex;
     }
     return 0;
 }

@@ -2,14 +2,19 @@
 
 #include <memory>
 
+#include "Classes/Data/MyRoleDataMgr.h"
+#include "Classes/Data/MyTextDataMgr.h"
 #include "Classes/Frame/AppDelegate.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "engine/app/View.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -59,6 +64,27 @@ TEST_F(AppDelegateTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
     _poApp->applicationWillEnterForeground();
     stepFrames(5);
     EXPECT_EQ(roDirector.getTotalFrames(), uiFrames + 5);
+}
+
+TEST_F(AppDelegateTest, LaunchLoadsEveryTableCleanlyAndBackgroundPausesAudio) {
+    auto poOwned = std::make_unique<engine::SilentAudioBackend>();
+    engine::SilentAudioBackend* poBackend = poOwned.get();
+    engine::AudioEngine::getInstance().setBackend(std::move(poOwned));
+    {
+        LogCapture oLog;
+        ASSERT_TRUE(_poApp->applicationDidFinishLaunching());
+        for (const char* szBad : {"JsonReader", "unspport", "is not a", "is not object"}) {
+            EXPECT_FALSE(oLog.contains(szBad)) << szBad;
+        }
+    }
+    EXPECT_EQ(MyRoleDataMgr::GetInstance()->GetData(1)->usID, 1);
+    EXPECT_FALSE(MyTextDataMgr::GetInstance()->GetData(39)->strText.empty());
+
+    _poApp->applicationDidEnterBackground();
+    EXPECT_TRUE(poBackend->isPaused());
+    _poApp->applicationWillEnterForeground();
+    EXPECT_FALSE(poBackend->isPaused());
+    engine::AudioEngine::getInstance().setBackend(nullptr);
 }
 
 }  // namespace
