@@ -36,6 +36,9 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   seeds=()
   [[ -d "$root/fuzz/corpus/$target" ]] && seeds=("$root/fuzz/corpus/$target")
+  # The shipped tables are good starting points for the table loader.
+  [[ "$target" == achievement_table_fuzzer && -d "$root/Resources/Data" ]] &&
+    seeds+=("$root/Resources/Data")
   echo "fuzz: $target for ${seconds}s"
   if ! "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=0 -artifact_prefix="$build/artifacts/$target-" \

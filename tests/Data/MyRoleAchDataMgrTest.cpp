@@ -309,4 +309,28 @@ TEST_F(MyRoleAchDataMgrTest, TakingTheCloudRecordAddsRolesAndRestoresProgressUpT
     EXPECT_EQ(poAch->GetAchievement(0), 70);
 }
 
+// The shipped data pack, not the fixture's tables.
+class ShippedAchievementTest : public EngineFixture {
+  protected:
+    void TearDown() override {
+        MyRoleAchDataMgr::Release();
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(ShippedAchievementTest, TheShippedTableLoadsCleanlyIntoTheTabs) {
+    LogCapture oLog;
+    MyRoleAchDataMgr* poAch = MyRoleAchDataMgr::GetInstance();
+    EXPECT_TRUE(oLog.lines().empty()) << oLog.lines().front();
+    ASSERT_GT(poAch->_mapAchievement.Size(), 0u);
+    std::size_t uShown = 0;
+    for (int iTab = 0; iTab < ACH_DISPLAY_COUNT; ++iTab)
+        uShown += poAch->GetDisplayCount(iTab);
+    EXPECT_EQ(uShown, poAch->_mapAchievement.Size());
+    for (const auto& oEntry : poAch->_mapAchievement.GetMap()) {
+        EXPECT_LT(oEntry.first, ACH_INDEX_COUNT);
+        EXPECT_GT(oEntry.second->iTimes, 0) << oEntry.first;
+    }
+}
+
 }  // namespace
