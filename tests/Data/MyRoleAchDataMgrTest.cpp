@@ -1,4 +1,5 @@
 #include "Classes/Data/MyRoleAchDataMgr.h"
+#include "Classes/Data/MyRoleDataMgr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,16 @@ TEST_F(MyRoleAchDataMgrTest, AFirstStartOwnsRolesOneAndTwoAndWritesTheFile) {
     EXPECT_FALSE(poAch->HaveNewAchievement());
     for (int i = 0; i < ACH_INDEX_COUNT; ++i)
         ASSERT_EQ(poAch->GetAchievement(i), 0);
+}
+
+TEST_F(MyRoleAchDataMgrTest, TheRoleTableLearnsOwnershipAtStartAndOnEveryGrant) {
+    MyRoleDataMgr* poRoles = MyRoleDataMgr::GetInstance();
+    MyRoleAchDataMgr* poAch = Start();
+    EXPECT_TRUE(poRoles->GetData(1)->bOwn);
+    EXPECT_TRUE(poRoles->GetData(2)->bOwn);
+    EXPECT_FALSE(poRoles->GetData(3)->bOwn);
+    poAch->AddOwnRole(3, NewRole_Treasure);
+    EXPECT_TRUE(poRoles->GetData(3)->bOwn);
 }
 
 TEST_F(MyRoleAchDataMgrTest, GrantingARoleQueuesSavesAndAnnouncesItOnce) {
