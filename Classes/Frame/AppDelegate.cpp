@@ -20,6 +20,8 @@
 #include "Classes/Frame/MyResourceMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
+#include "Classes/Frame/MySpeedMgr.h"
+#include "Classes/Frame/MyTimeMgr.h"
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -31,6 +33,8 @@ long AppDelegate::_lSeed = 0;
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
+    MySpeedMgr::Release();
+    MyTimeMgr::Release();
     MyScreenMgr::Release();
     MySceneMgr::Release();
     MyGameStateMgr::Release();
@@ -95,6 +99,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyGameStateMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
+    MyTimeMgr::GetInstance();
+    MySpeedMgr::GetInstance();
     MyResourceMgr::GetInstance();
 
     roDirector.runWithScene(LogoScene::createScene());
