@@ -6,6 +6,8 @@
 #include "Classes/Data/MyAudioDataMgr.h"
 #include "Classes/Data/MyLevelDataMgr.h"
 #include "Classes/Data/MyOriginDataMgr.h"
+#include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MyRoleAchDataMgr.h"
 #include "Classes/Data/MyRoleDataMgr.h"
 #include "Classes/Data/MySegmentDataMgr.h"
 #include "Classes/Data/MySetUp.h"
@@ -39,8 +41,10 @@ AppDelegate::~AppDelegate() {
     MyGameStateMgr::Release();
     MyPlatformInterface::Release();
     MyResourceMgr::Release();
+    MyPlayerDataMgr::Release();
     MySegmentDataMgr::Release();
     MyRoleDataMgr::Release();
+    MyRoleAchDataMgr::Release();
     MyAudioDataMgr::Release();
     MyOriginDataMgr::Release();
     MyTrapDataMgr::Release();
@@ -86,10 +90,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MySetUp::GetInstance();
     MyOriginDataMgr::GetInstance();
     MyRoleDataMgr::GetInstance();
+    MyRoleAchDataMgr::GetInstance();
     MyTrapDataMgr::GetInstance();
     MySegmentDataMgr::GetInstance();
     MyThemeDataMgr::GetInstance();
     MyAudioDataMgr::GetInstance();
+    MyPlayerDataMgr::GetInstance();
     MyLevelDataMgr::GetInstance();
     MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
