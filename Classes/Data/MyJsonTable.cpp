@@ -11,7 +11,9 @@ bool LoadJsonTable(const std::string& szPath,
                    const std::function<void(const rapidjson::Value&)>& fnRow) {
     rapidjson::Document oDocument(nullptr, 1024);
     std::string szText = engine::FileUtils::getInstance().getStringFromFile(szPath);
-    oDocument.Parse(szText.c_str(), szText.size());
+    // In place: the strings stay in the text, which lives as long as the document; rows copy
+    // what they keep.
+    oDocument.ParseInsitu(&szText[0]);
     if (oDocument.HasParseError()) {
         MyDebug::Log(LogType_Manager, "JsonReader parse %s error %s", szPath.c_str(),
                      rapidjson::GetParseError_En(oDocument.GetParseError()));

@@ -52,7 +52,8 @@ class MyJsonRow {
 template <typename TKey, typename TRow>
 class MyTableRows {
   public:
-    TRow* Add(TKey oKey, std::unique_ptr<TRow> poRow) {
+    // The row is taken by reference so that a key read from it is read before the move.
+    TRow* Add(TKey oKey, std::unique_ptr<TRow>&& poRow) {
         TRow* poRaw = poRow.get();
         _oOwned.push_back(std::move(poRow));
         _oMap[oKey] = poRaw;

@@ -3,16 +3,27 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Classes/Data/MyAudioDataMgr.h"
+#include "Classes/Data/MyLevelDataMgr.h"
+#include "Classes/Data/MyOriginDataMgr.h"
+#include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MyRoleAchDataMgr.h"
+#include "Classes/Data/MyRoleDataMgr.h"
+#include "Classes/Data/MySegmentDataMgr.h"
 #include "Classes/Data/MySetUp.h"
+#include "Classes/Data/MyTextDataMgr.h"
+#include "Classes/Data/MyThemeDataMgr.h"
+#include "Classes/Data/MyTrapDataMgr.h"
 #include "Classes/Frame/LogoScene.h"
 #include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MyResourceMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
+#include "Classes/Frame/MySpeedMgr.h"
+#include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
 #include "engine/app/View.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -23,11 +34,23 @@ long AppDelegate::_lSeed = 0;
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
+    MySpeedMgr::Release();
+    MyTimeMgr::Release();
     MyScreenMgr::Release();
     MySceneMgr::Release();
     MyGameStateMgr::Release();
     MyPlatformInterface::Release();
     MyResourceMgr::Release();
+    MyPlayerDataMgr::Release();
+    MySegmentDataMgr::Release();
+    MyRoleDataMgr::Release();
+    MyRoleAchDataMgr::Release();
+    MyAudioDataMgr::Release();
+    MyOriginDataMgr::Release();
+    MyTrapDataMgr::Release();
+    MyLevelDataMgr::Release();
+    MyThemeDataMgr::Release();
+    MyTextDataMgr::Release();
     MySetUp::Release();
     MyDebug::Release();
 }
@@ -65,9 +88,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
     srand48(_bFixedSeed ? _lSeed : static_cast<long>(std::time(nullptr)));
 
     MySetUp::GetInstance();
+    MyOriginDataMgr::GetInstance();
+    MyRoleDataMgr::GetInstance();
+    MyRoleAchDataMgr::GetInstance();
+    MyTrapDataMgr::GetInstance();
+    MySegmentDataMgr::GetInstance();
+    MyThemeDataMgr::GetInstance();
+    MyAudioDataMgr::GetInstance();
+    MyPlayerDataMgr::GetInstance();
+    MyLevelDataMgr::GetInstance();
+    MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
+    MyTimeMgr::GetInstance();
+    MySpeedMgr::GetInstance();
     MyPlatformInterface::GetInstance();
     MyResourceMgr::GetInstance();
 
@@ -77,10 +112,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance().stopAnimation();
-    engine::AudioEngine::getInstance().pauseAll();
+    MyAudioDataMgr::GetInstance()->PauseAll();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance().startAnimation();
-    engine::AudioEngine::getInstance().resumeAll();
+    MyAudioDataMgr::GetInstance()->ResumeAll();
 }

@@ -20,9 +20,11 @@ const char* const _SZ_HEAD_PAGE_2 = "HeadPage_2.csb";
 const int _I_VERSION_SIZE = 260;
 
 void SetVersionText(engine::Node* poPage, const char* szVersion) {
-    auto* poText = poPage ? dynamic_cast<engine::ui::Text*>(poPage->findDescendantByName("Version_Number"))
-                          : nullptr;
-    if (poText) poText->setString(szVersion);
+    auto* poText =
+        poPage ? dynamic_cast<engine::ui::Text*>(poPage->findDescendantByName("Version_Number"))
+               : nullptr;
+    if (poText)
+        poText->setString(szVersion);
 }
 
 }  // namespace
@@ -54,7 +56,9 @@ bool HomeScene::IsNewPlayer() {
 }
 
 engine::Scene* HomeScene::CreateMainScene() {
-    MyDebug::Log(LogType_Scene, "HomeScene::EnterMainScene: the main scene is not built yet, an empty scene stands in");
+    MyDebug::Log(
+        LogType_Scene,
+        "HomeScene::EnterMainScene: the main scene is not built yet, an empty scene stands in");
     return engine::Scene::create();
 }
 
@@ -93,8 +97,8 @@ bool HomeScene::init() {
     SetVersionText(_poHeadPage2, szVersion);
     if (_poHeadPage2) {
         _poLoading = _poHeadPage2->findDescendantByName("Loading");
-        _poStartButton =
-            dynamic_cast<engine::ui::Widget*>(_poHeadPage2->findDescendantByName("Home_ButtonStart"));
+        _poStartButton = dynamic_cast<engine::ui::Widget*>(
+            _poHeadPage2->findDescendantByName("Home_ButtonStart"));
         _poHeadPage2->setVisible(false);
     }
     if (!_poHeadPage1 || !_poHeadPage2 || !_poLoading || !_poStartButton) {
@@ -102,7 +106,9 @@ bool HomeScene::init() {
         return false;
     }
     _poStartButton->addTouchEventListener(
-        [this](engine::Ref* poSender, engine::ui::TouchEventType eType) { TouchEvent(poSender, eType); });
+        [this](engine::Ref* poSender, engine::ui::TouchEventType eType) {
+            TouchEvent(poSender, eType);
+        });
     _poStartButton->setEnabled(false);
 
     runAction(_poTimeline2);
@@ -116,7 +122,9 @@ void HomeScene::onEnter() {
     if (!_poTouchListener) {
         _poTouchListener = engine::EventListenerTouchOneByOne::create();
         _poTouchListener->setSwallowTouches(true);
-        _poTouchListener->onTouchBegan = [this](engine::Touch* poTouch) { return onTouchBegan(poTouch); };
+        _poTouchListener->onTouchBegan = [this](engine::Touch* poTouch) {
+            return onTouchBegan(poTouch);
+        };
         _poTouchListener->onTouchMoved = [this](engine::Touch* poTouch) { onTouchMoved(poTouch); };
         _poTouchListener->onTouchEnded = [this](engine::Touch* poTouch) { onTouchEnded(poTouch); };
         engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
@@ -144,13 +152,15 @@ void HomeScene::HomeAniLastFrame1() {
 
 void HomeScene::StartGame(bool bShowAd) {
     _poLoading->setVisible(true);
-    if (bShowAd) MyPlatformInterface::GetInstance()->ShowOClikInterstitialAd();
+    if (bShowAd)
+        MyPlatformInterface::GetInstance()->ShowOClikInterstitialAd();
     _bStarted = true;
     scheduleOnce([this](float fDelta) { EnterMainScene(fDelta); }, 0.01f, "EnterMainScene");
 }
 
 bool HomeScene::onTouchBegan(engine::Touch*) {
-    if (!_poTimeline1->isPlaying() && !_bStarted) StartGame(true);
+    if (!_poTimeline1->isPlaying() && !_bStarted)
+        StartGame(true);
     return true;
 }
 
@@ -159,8 +169,10 @@ void HomeScene::onTouchMoved(engine::Touch*) {}
 void HomeScene::onTouchEnded(engine::Touch*) {}
 
 void HomeScene::TouchEvent(engine::Ref*, engine::ui::TouchEventType eType) {
-    if (eType != engine::ui::TouchEventType::Ended) return;
-    if (!_poTimeline1->isPlaying() && !_bStarted) StartGame(!IsNewPlayer());
+    if (eType != engine::ui::TouchEventType::Ended)
+        return;
+    if (!_poTimeline1->isPlaying() && !_bStarted)
+        StartGame(!IsNewPlayer());
 }
 
 void HomeScene::EnterMainScene(float) {

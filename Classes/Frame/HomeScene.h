@@ -31,7 +31,7 @@ class HomeScene : public engine::Node {
     // Stands in for the player data's new-player flag until that manager exists.
     static void SetNewPlayerStandIn(bool bNewPlayer) { _bNewPlayerStandIn = bNewPlayer; }
 
-private:
+  private:
     HomeScene() = default;
     // The player data's new-player flag.
     static bool IsNewPlayer();

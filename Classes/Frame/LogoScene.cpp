@@ -37,7 +37,8 @@ bool LogoScene::init() {
     setContentSize(engine::Director::getInstance().getVisibleSize());
     _poLogo = engine::Sprite::create("Logo.png");
     // Without its picture the logo still takes its time, so the title comes as usual.
-    if (!_poLogo) _poLogo = engine::Sprite::create();
+    if (!_poLogo)
+        _poLogo = engine::Sprite::create();
     _poLogo->setPosition(MyScreenMgr::GetInstance()->_oCenter);
     addChild(_poLogo, 0);
     return true;

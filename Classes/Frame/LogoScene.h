@@ -5,7 +5,7 @@
 namespace engine {
 class Scene;
 class Sprite;
-}
+}  // namespace engine
 
 // The first scene: the studio logo fades in and out, then the title scene follows.
 class LogoScene : public engine::Node {

@@ -1,18 +1,11 @@
 #include "Classes/Frame/MyGameDefine.h"
 
 int ThemeIndex(int iThemeType) {
-    switch (iThemeType) {
-        case ThemeType_1:
-            return 0;
-        case ThemeType_2:
-            return 1;
-        case ThemeType_3:
-            return 2;
-        case ThemeType_4:
-            return 3;
-        default:
-            return -1;
+    for (int iIndex = THEME_COUNT - 1; iIndex > 0; --iIndex) {
+        if (iThemeType & (1 << iIndex))
+            return iIndex;
     }
+    return 0;
 }
 
 const std::string EVENT_SCENE_CHANGE("eSceneChange");

@@ -40,10 +40,26 @@ enum ThemeType : int {
     ThemeType_2 = 2,
     ThemeType_3 = 4,
     ThemeType_4 = 8,
+    ThemeType_Thriller = ThemeType_1,
+    ThemeType_Girly = ThemeType_2,
+    ThemeType_USA = ThemeType_3,
+    ThemeType_KUSO = ThemeType_4,
 };
 const int THEME_COUNT = 4;
-// 1 gives 0, 2 gives 1, 4 gives 2, 8 gives 3; any other value gives -1.
+// The position of the highest theme bit: 1 gives 0, 2 gives 1, 4 gives 2, 8 gives 3; 0 gives 0.
+// Bits above the four themes are ignored, so the result always indexes a per-theme array.
 int ThemeIndex(int iThemeType);
+
+// How a role killed by a trap dies (the trap table's "Dead_Anim" column).
+enum DeadAnimType {
+    DeadAnimType_None = 0,
+    DeadAnimType_Fire = 1,
+    DeadAnimType_Electric = 2,
+    DeadAnimType_Cream = 3,
+    DeadAnimType_GoHeaven = 4,
+    DeadAnimType_Web = 7,
+    DeadAnimType_Max = 7,
+};
 
 // Custom event names.
 extern const std::string EVENT_SCENE_CHANGE;

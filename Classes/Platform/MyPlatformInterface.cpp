@@ -11,7 +11,8 @@
 MyPlatformInterface* MyPlatformInterface::_poInstance = nullptr;
 
 MyPlatformInterface* MyPlatformInterface::GetInstance() {
-    if (!_poInstance) _poInstance = new MyPlatformInterface();
+    if (!_poInstance)
+        _poInstance = new MyPlatformInterface();
     return _poInstance;
 }
 
@@ -29,7 +30,8 @@ void MyPlatformInterface::ShowOClikInterstitialAd() {
 }
 
 void MyPlatformInterface::GetAppVersion(char* szVersion, int iSize) {
-    if (!szVersion || iSize <= 0) return;
+    if (!szVersion || iSize <= 0)
+        return;
     std::strncpy(szVersion, CRYPTRAIL_APP_VERSION, static_cast<std::size_t>(iSize) - 1);
     szVersion[iSize - 1] = '\0';
 }

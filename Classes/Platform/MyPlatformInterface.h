@@ -3,7 +3,7 @@
 // The game's gateway to the app's advertising and device services. On the desktop the ad
 // network hooks only log, and the version is the project's own.
 class MyPlatformInterface {
-public:
+  public:
     static MyPlatformInterface* GetInstance();
     static void Release();
 
@@ -16,7 +16,7 @@ public:
 
     virtual ~MyPlatformInterface() = default;
 
-private:
+  private:
     MyPlatformInterface() = default;
     static MyPlatformInterface* _poInstance;
 };

@@ -10,4 +10,20 @@ namespace engine {
 // it over the old one. Returns false (and leaves the old file) on any failure.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
 
+// The points between the system calls of a replacement, in the order they are passed.
+enum class AtomicWriteStep {
+    TemporaryCreated,  // the temporary file exists and is empty
+    HalfWritten,       // the first half of the data is in the temporary file
+    Written,           // all data written, not yet synced
+    Synced,            // the temporary file is on the disk
+    Closed,            // the temporary file is closed
+    Renamed,           // the new content has replaced the old file
+    DirectorySynced,   // the rename is on the disk
+};
+using AtomicWriteStepHook = void (*)(AtomicWriteStep step);
+
+// For crash tests: `hook` is called at every step of every later replacement (a test stops
+// the process there). Null removes it.
+void setAtomicWriteStepHook(AtomicWriteStepHook hook);
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/io/FileUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -52,6 +53,13 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     } else {
         searchPaths_.push_back(directory);
     }
+    purgeCachedEntries();
+}
+
+void FileUtils::removeSearchPath(const std::string& path) {
+    std::string directory = withSlash(path);
+    searchPaths_.erase(std::remove(searchPaths_.begin(), searchPaths_.end(), directory),
+                       searchPaths_.end());
     purgeCachedEntries();
 }
 

@@ -20,6 +20,8 @@ class FileUtils {
     const std::string& getResourceRoot() const { return resourceRoot_; }
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
+    // Removes every occurrence of the path; cached resolutions are dropped.
+    void removeSearchPath(const std::string& path);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     // The existing file's full path, or an empty string.

@@ -16,7 +16,18 @@
 namespace engine {
 
 // The node kinds of a layout file (docs/layouts.md names them in the file).
-enum class NodeKind { Node, Sprite, ImageView, Button, Text, TextField, CheckBox, ListView, Panel, ClippingRect };
+enum class NodeKind {
+    Node,
+    Sprite,
+    ImageView,
+    Button,
+    Text,
+    TextField,
+    CheckBox,
+    ListView,
+    Panel,
+    ClippingRect
+};
 
 struct PictureDef {
     std::string name;

@@ -20,14 +20,15 @@ struct KindInfo {
 };
 
 const std::set<std::string>& commonKeys() {
-    static const std::set<std::string> keys = {"kind",   "name",  "tag",      "position", "anchor",
-                                               "size",   "scale", "rotation", "z",        "visible",
-                                               "opacity", "color", "children"};
+    static const std::set<std::string> keys = {
+        "kind",     "name", "tag",     "position", "anchor", "size",    "scale",
+        "rotation", "z",    "visible", "opacity",  "color",  "children"};
     return keys;
 }
 
 const std::set<std::string>& widgetKeys() {
-    static const std::set<std::string> keys = {"touchEnabled", "enabled", "bright", "swallowTouches"};
+    static const std::set<std::string> keys = {"touchEnabled", "enabled", "bright",
+                                               "swallowTouches"};
     return keys;
 }
 
@@ -37,7 +38,10 @@ const std::vector<KindInfo>& kinds() {
         {"sprite", NodeKind::Sprite, false, {"picture", "source", "flipX", "flipY"}},
         {"image", NodeKind::ImageView, true, {"picture", "source", "stretch"}},
         {"button", NodeKind::Button, true, {"normal", "pressed", "disabled", "source"}},
-        {"text", NodeKind::Text, true, {"text", "font", "fontSize", "textColor", "outline", "shadow"}},
+        {"text",
+         NodeKind::Text,
+         true,
+         {"text", "font", "fontSize", "textColor", "outline", "shadow"}},
         {"textField",
          NodeKind::TextField,
          true,
@@ -53,7 +57,10 @@ const std::vector<KindInfo>& kinds() {
          true,
          {"backgroundColor", "backgroundImage", "source", "clipping", "direction", "itemsMargin",
           "bounce"}},
-        {"panel", NodeKind::Panel, true, {"backgroundColor", "backgroundImage", "source", "clipping"}},
+        {"panel",
+         NodeKind::Panel,
+         true,
+         {"backgroundColor", "backgroundImage", "source", "clipping"}},
         {"clip", NodeKind::ClippingRect, false, {"region", "clipping"}},
     };
     return table;
@@ -71,19 +78,22 @@ const std::vector<std::pair<const char*, TrackProperty>>& trackProperties() {
 
 // Reads typed members, remembering the first problem with where it happened.
 class Reader {
-public:
+  public:
     std::string error;
 
     bool fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = where + ": " + what;
+        if (error.empty())
+            error = where + ": " + what;
         return false;
     }
 
     bool numbers(const Value& v, const std::string& where, std::size_t count, float* out,
                  const char* shape) {
-        if (!v.IsArray() || v.Size() != count) return fail(where, std::string("must be ") + shape);
+        if (!v.IsArray() || v.Size() != count)
+            return fail(where, std::string("must be ") + shape);
         for (rapidjson::SizeType i = 0; i < count; ++i) {
-            if (!v[i].IsNumber()) return fail(where, std::string("must be ") + shape);
+            if (!v[i].IsNumber())
+                return fail(where, std::string("must be ") + shape);
             out[i] = v[i].GetFloat();
         }
         return true;
@@ -91,14 +101,16 @@ public:
 
     bool vec2(const Value& v, const std::string& where, Vec2& out) {
         float n[2];
-        if (!numbers(v, where, 2, n, "[x, y]")) return false;
+        if (!numbers(v, where, 2, n, "[x, y]"))
+            return false;
         out = Vec2(n[0], n[1]);
         return true;
     }
 
     bool color3(const Value& v, const std::string& where, Color3B& out) {
         float n[3];
-        if (!numbers(v, where, 3, n, "[r, g, b] with values 0 to 255") || !bytes(n, 3, where)) return false;
+        if (!numbers(v, where, 3, n, "[r, g, b] with values 0 to 255") || !bytes(n, 3, where))
+            return false;
         out = Color3B(toByte(n[0]), toByte(n[1]), toByte(n[2]));
         return true;
     }
@@ -108,40 +120,46 @@ public:
         bool ok = v.IsArray() && v.Size() == 3
                       ? numbers(v, where, 3, n, "[r, g, b] or [r, g, b, a] with values 0 to 255")
                       : numbers(v, where, 4, n, "[r, g, b] or [r, g, b, a] with values 0 to 255");
-        if (!ok || !bytes(n, 4, where)) return false;
+        if (!ok || !bytes(n, 4, where))
+            return false;
         out = Color4B(toByte(n[0]), toByte(n[1]), toByte(n[2]), toByte(n[3]));
         return true;
     }
 
     bool number(const Value& v, const std::string& where, float& out) {
-        if (!v.IsNumber()) return fail(where, "must be a number");
+        if (!v.IsNumber())
+            return fail(where, "must be a number");
         out = v.GetFloat();
         return true;
     }
 
     bool integer(const Value& v, const std::string& where, int& out) {
-        if (!v.IsInt()) return fail(where, "must be a whole number");
+        if (!v.IsInt())
+            return fail(where, "must be a whole number");
         out = v.GetInt();
         return true;
     }
 
     bool boolean(const Value& v, const std::string& where, bool& out) {
-        if (!v.IsBool()) return fail(where, "must be true or false");
+        if (!v.IsBool())
+            return fail(where, "must be true or false");
         out = v.GetBool();
         return true;
     }
 
     bool string(const Value& v, const std::string& where, std::string& out) {
-        if (!v.IsString()) return fail(where, "must be a string");
+        if (!v.IsString())
+            return fail(where, "must be a string");
         out = v.GetString();
         return true;
     }
 
-private:
+  private:
     static std::uint8_t toByte(float value) { return static_cast<std::uint8_t>(value); }
     bool bytes(const float* n, int count, const std::string& where) {
         for (int i = 0; i < count; ++i) {
-            if (n[i] < 0.0f || n[i] > 255.0f) return fail(where, "colour values go from 0 to 255");
+            if (n[i] < 0.0f || n[i] > 255.0f)
+                return fail(where, "colour values go from 0 to 255");
         }
         return true;
     }
@@ -154,34 +172,43 @@ bool parsePictures(Reader& r, const Value& v, const std::string& where, NodeDef&
     ui::PictureSource source = ui::PictureSource::Sheet;
     if (v.HasMember("source")) {
         std::string text;
-        if (!r.string(v["source"], where + ".source", text)) return false;
+        if (!r.string(v["source"], where + ".source", text))
+            return false;
         if (text == "file") {
             source = ui::PictureSource::File;
         } else if (text != "sheet") {
             return r.fail(where + ".source", "must be \"sheet\" or \"file\"");
         }
     }
-    static const char* const pictureKeys[] = {"picture", "normal", "pressed", "disabled",
-                                              "background", "backgroundSelected", "cross",
-                                              "backgroundDisabled", "crossDisabled", "backgroundImage"};
+    static const char* const pictureKeys[] = {"picture",       "normal",
+                                              "pressed",       "disabled",
+                                              "background",    "backgroundSelected",
+                                              "cross",         "backgroundDisabled",
+                                              "crossDisabled", "backgroundImage"};
     for (const char* key : pictureKeys) {
-        if (!keys.count(key) || !v.HasMember(key)) continue;
+        if (!keys.count(key) || !v.HasMember(key))
+            continue;
         PictureDef picture;
         picture.source = source;
-        if (!r.string(v[key], where + "." + key, picture.name)) return false;
-        if (!picture.name.empty()) node.pictures[key] = picture;
+        if (!r.string(v[key], where + "." + key, picture.name))
+            return false;
+        if (!picture.name.empty())
+            node.pictures[key] = picture;
     }
     return true;
 }
 
 bool parseNode(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
-    if (!v.IsObject()) return r.fail(where, "must be an object");
+    if (!v.IsObject())
+        return r.fail(where, "must be an object");
     std::string kindName = "node";
-    if (v.HasMember("kind") && !r.string(v["kind"], where + ".kind", kindName)) return false;
+    if (v.HasMember("kind") && !r.string(v["kind"], where + ".kind", kindName))
+        return false;
     const auto& table = kinds();
     auto info = std::find_if(table.begin(), table.end(),
                              [&kindName](const KindInfo& k) { return kindName == k.name; });
-    if (info == table.end()) return r.fail(where + ".kind", "unknown kind \"" + kindName + "\"");
+    if (info == table.end())
+        return r.fail(where + ".kind", "unknown kind \"" + kindName + "\"");
     node.kind = info->kind;
     for (const auto& member : v.GetObject()) {
         std::string key = member.name.GetString();
@@ -192,18 +219,24 @@ bool parseNode(Reader& r, const Value& v, const std::string& where, NodeDef& nod
     }
     auto has = [&v](const char* key) { return v.HasMember(key); };
     auto at = [&where](const char* key) { return where + "." + key; };
-    if (has("name") && !r.string(v["name"], at("name"), node.name)) return false;
-    if (has("tag") && !r.integer(v["tag"], at("tag"), node.tag)) return false;
-    if (has("position") && !r.vec2(v["position"], at("position"), node.position)) return false;
+    if (has("name") && !r.string(v["name"], at("name"), node.name))
+        return false;
+    if (has("tag") && !r.integer(v["tag"], at("tag"), node.tag))
+        return false;
+    if (has("position") && !r.vec2(v["position"], at("position"), node.position))
+        return false;
     if (has("anchor")) {
         Vec2 anchor;
-        if (!r.vec2(v["anchor"], at("anchor"), anchor)) return false;
+        if (!r.vec2(v["anchor"], at("anchor"), anchor))
+            return false;
         node.anchor = anchor;
     }
     if (has("size")) {
         Vec2 size;
-        if (!r.vec2(v["size"], at("size"), size)) return false;
-        if (size.x < 0.0f || size.y < 0.0f) return r.fail(at("size"), "must not be negative");
+        if (!r.vec2(v["size"], at("size"), size))
+            return false;
+        if (size.x < 0.0f || size.y < 0.0f)
+            return r.fail(at("size"), "must not be negative");
         node.size = Size(size.x, size.y);
     }
     if (has("scale")) {
@@ -214,37 +247,60 @@ bool parseNode(Reader& r, const Value& v, const std::string& where, NodeDef& nod
             return false;
         }
     }
-    if (has("rotation") && !r.number(v["rotation"], at("rotation"), node.rotation)) return false;
-    if (has("z") && !r.integer(v["z"], at("z"), node.zOrder)) return false;
-    if (has("visible") && !r.boolean(v["visible"], at("visible"), node.visible)) return false;
+    if (has("rotation") && !r.number(v["rotation"], at("rotation"), node.rotation))
+        return false;
+    if (has("z") && !r.integer(v["z"], at("z"), node.zOrder))
+        return false;
+    if (has("visible") && !r.boolean(v["visible"], at("visible"), node.visible))
+        return false;
     if (has("opacity")) {
         int opacity = 0;
-        if (!r.integer(v["opacity"], at("opacity"), opacity)) return false;
-        if (opacity < 0 || opacity > 255) return r.fail(at("opacity"), "goes from 0 to 255");
+        if (!r.integer(v["opacity"], at("opacity"), opacity))
+            return false;
+        if (opacity < 0 || opacity > 255)
+            return r.fail(at("opacity"), "goes from 0 to 255");
         node.opacity = static_cast<std::uint8_t>(opacity);
     }
-    if (has("color") && !r.color3(v["color"], at("color"), node.color)) return false;
+    if (has("color") && !r.color3(v["color"], at("color"), node.color))
+        return false;
     if (has("touchEnabled")) {
         bool enabled = false;
-        if (!r.boolean(v["touchEnabled"], at("touchEnabled"), enabled)) return false;
+        if (!r.boolean(v["touchEnabled"], at("touchEnabled"), enabled))
+            return false;
         node.touchEnabled = enabled;
     }
-    if (has("enabled") && !r.boolean(v["enabled"], at("enabled"), node.enabled)) return false;
-    if (has("bright") && !r.boolean(v["bright"], at("bright"), node.bright)) return false;
-    if (has("swallowTouches") && !r.boolean(v["swallowTouches"], at("swallowTouches"), node.swallowTouches)) return false;
-    if (!parsePictures(r, v, where, node, info->keys)) return false;
-    if (has("flipX") && !r.boolean(v["flipX"], at("flipX"), node.flipX)) return false;
-    if (has("flipY") && !r.boolean(v["flipY"], at("flipY"), node.flipY)) return false;
-    if (has("stretch") && !r.boolean(v["stretch"], at("stretch"), node.stretch)) return false;
-    if (has("text") && !r.string(v["text"], at("text"), node.text)) return false;
-    if (has("placeholder") && !r.string(v["placeholder"], at("placeholder"), node.placeholder)) return false;
-    if (has("font") && !r.string(v["font"], at("font"), node.font)) return false;
+    if (has("enabled") && !r.boolean(v["enabled"], at("enabled"), node.enabled))
+        return false;
+    if (has("bright") && !r.boolean(v["bright"], at("bright"), node.bright))
+        return false;
+    if (has("swallowTouches") &&
+        !r.boolean(v["swallowTouches"], at("swallowTouches"), node.swallowTouches))
+        return false;
+    if (!parsePictures(r, v, where, node, info->keys))
+        return false;
+    if (has("flipX") && !r.boolean(v["flipX"], at("flipX"), node.flipX))
+        return false;
+    if (has("flipY") && !r.boolean(v["flipY"], at("flipY"), node.flipY))
+        return false;
+    if (has("stretch") && !r.boolean(v["stretch"], at("stretch"), node.stretch))
+        return false;
+    if (has("text") && !r.string(v["text"], at("text"), node.text))
+        return false;
+    if (has("placeholder") && !r.string(v["placeholder"], at("placeholder"), node.placeholder))
+        return false;
+    if (has("font") && !r.string(v["font"], at("font"), node.font))
+        return false;
     if (has("fontSize")) {
-        if (!r.number(v["fontSize"], at("fontSize"), node.fontSize)) return false;
-        if (node.fontSize <= 0.0f) return r.fail(at("fontSize"), "must be above 0");
+        if (!r.number(v["fontSize"], at("fontSize"), node.fontSize))
+            return false;
+        if (node.fontSize <= 0.0f)
+            return r.fail(at("fontSize"), "must be above 0");
     }
-    if (has("textColor") && !r.color4(v["textColor"], at("textColor"), node.textColor)) return false;
-    if (has("placeholderColor") && !r.color4(v["placeholderColor"], at("placeholderColor"), node.placeholderColor)) return false;
+    if (has("textColor") && !r.color4(v["textColor"], at("textColor"), node.textColor))
+        return false;
+    if (has("placeholderColor") &&
+        !r.color4(v["placeholderColor"], at("placeholderColor"), node.placeholderColor))
+        return false;
     if (has("outline")) {
         const Value& outline = v["outline"];
         if (!outline.IsObject() || !outline.HasMember("size") || !outline.HasMember("color")) {
@@ -254,7 +310,8 @@ bool parseNode(Reader& r, const Value& v, const std::string& where, NodeDef& nod
             !r.color4(outline["color"], at("outline.color"), node.outlineColor)) {
             return false;
         }
-        if (node.outlineSize < 0) return r.fail(at("outline.size"), "must not be negative");
+        if (node.outlineSize < 0)
+            return r.fail(at("outline.size"), "must not be negative");
     }
     if (has("shadow")) {
         const Value& shadow = v["shadow"];
@@ -267,42 +324,56 @@ bool parseNode(Reader& r, const Value& v, const std::string& where, NodeDef& nod
         }
         node.shadow = true;
     }
-    if (has("maxLength") && !r.integer(v["maxLength"], at("maxLength"), node.maxLength)) return false;
-    if (has("password") && !r.boolean(v["password"], at("password"), node.password)) return false;
-    if (has("selected") && !r.boolean(v["selected"], at("selected"), node.selected)) return false;
-    if (has("backgroundColor") && !r.color4(v["backgroundColor"], at("backgroundColor"), node.backgroundColor)) return false;
+    if (has("maxLength") && !r.integer(v["maxLength"], at("maxLength"), node.maxLength))
+        return false;
+    if (has("password") && !r.boolean(v["password"], at("password"), node.password))
+        return false;
+    if (has("selected") && !r.boolean(v["selected"], at("selected"), node.selected))
+        return false;
+    if (has("backgroundColor") &&
+        !r.color4(v["backgroundColor"], at("backgroundColor"), node.backgroundColor))
+        return false;
     if (has("clipping")) {
         bool clipping = false;
-        if (!r.boolean(v["clipping"], at("clipping"), clipping)) return false;
+        if (!r.boolean(v["clipping"], at("clipping"), clipping))
+            return false;
         node.clipping = clipping;
     }
     if (has("direction")) {
         std::string direction;
-        if (!r.string(v["direction"], at("direction"), direction)) return false;
+        if (!r.string(v["direction"], at("direction"), direction))
+            return false;
         if (direction == "horizontal") {
             node.direction = ui::ListDirection::Horizontal;
         } else if (direction != "vertical") {
             return r.fail(at("direction"), "must be \"vertical\" or \"horizontal\"");
         }
     }
-    if (has("itemsMargin") && !r.number(v["itemsMargin"], at("itemsMargin"), node.itemsMargin)) return false;
-    if (has("bounce") && !r.boolean(v["bounce"], at("bounce"), node.bounce)) return false;
+    if (has("itemsMargin") && !r.number(v["itemsMargin"], at("itemsMargin"), node.itemsMargin))
+        return false;
+    if (has("bounce") && !r.boolean(v["bounce"], at("bounce"), node.bounce))
+        return false;
     if (has("region")) {
         float n[4];
-        if (!r.numbers(v["region"], at("region"), 4, n, "[x, y, width, height]")) return false;
+        if (!r.numbers(v["region"], at("region"), 4, n, "[x, y, width, height]"))
+            return false;
         node.region = Rect(n[0], n[1], n[2], n[3]);
     }
     if (has("children")) {
         const Value& children = v["children"];
-        if (!children.IsArray()) return r.fail(at("children"), "must be a list of nodes");
+        if (!children.IsArray())
+            return r.fail(at("children"), "must be a list of nodes");
         for (rapidjson::SizeType i = 0; i < children.Size(); ++i) {
             NodeDef child;
             std::string childWhere = where + ".children[" + std::to_string(i) + "]";
-            if (!parseNode(r, children[i], childWhere, child)) return false;
+            if (!parseNode(r, children[i], childWhere, child))
+                return false;
             if (node.kind == NodeKind::ListView) {
-                auto childInfo = std::find_if(table.begin(), table.end(),
-                                              [&child](const KindInfo& k) { return k.kind == child.kind; });
-                if (!childInfo->widget) return r.fail(childWhere, "list items must be widgets");
+                auto childInfo =
+                    std::find_if(table.begin(), table.end(),
+                                 [&child](const KindInfo& k) { return k.kind == child.kind; });
+                if (!childInfo->widget)
+                    return r.fail(childWhere, "list items must be widgets");
             }
             node.children.push_back(std::move(child));
         }
@@ -315,8 +386,10 @@ bool parseKey(Reader& r, const Value& v, const std::string& where, TrackProperty
     if (!v.IsObject() || !v.HasMember("frame") || !v.HasMember("value")) {
         return r.fail(where, "must be {\"frame\": n, \"value\": ...}");
     }
-    if (!r.integer(v["frame"], where + ".frame", key.frame)) return false;
-    if (v.HasMember("tween") && !r.boolean(v["tween"], where + ".tween", key.tween)) return false;
+    if (!r.integer(v["frame"], where + ".frame", key.frame))
+        return false;
+    if (v.HasMember("tween") && !r.boolean(v["tween"], where + ".tween", key.tween))
+        return false;
     const Value& value = v["value"];
     const std::string at = where + ".value";
     switch (property) {
@@ -326,18 +399,22 @@ bool parseKey(Reader& r, const Value& v, const std::string& where, TrackProperty
         case TrackProperty::Rotation:
             return r.number(value, at, key.values[0]);
         case TrackProperty::Opacity:
-            if (!r.number(value, at, key.values[0])) return false;
-            if (key.values[0] < 0.0f || key.values[0] > 255.0f) return r.fail(at, "goes from 0 to 255");
+            if (!r.number(value, at, key.values[0]))
+                return false;
+            if (key.values[0] < 0.0f || key.values[0] > 255.0f)
+                return r.fail(at, "goes from 0 to 255");
             return true;
         case TrackProperty::Visible: {
             bool visible = false;
-            if (!r.boolean(value, at, visible)) return false;
+            if (!r.boolean(value, at, visible))
+                return false;
             key.values[0] = visible ? 1.0f : 0.0f;
             return true;
         }
         case TrackProperty::Color: {
             Color3B color;
-            if (!r.color3(value, at, color)) return false;
+            if (!r.color3(value, at, color))
+                return false;
             key.values[0] = color.r;
             key.values[1] = color.g;
             key.values[2] = color.b;
@@ -351,7 +428,8 @@ bool parseKey(Reader& r, const Value& v, const std::string& where, TrackProperty
 
 bool parseTimeline(Reader& r, const Value& v, TimelineDef& timeline) {
     const std::string where = "timeline";
-    if (!v.IsObject()) return r.fail(where, "must be an object");
+    if (!v.IsObject())
+        return r.fail(where, "must be an object");
     static const std::set<std::string> keys = {"fps", "duration", "animations", "events", "tracks"};
     for (const auto& member : v.GetObject()) {
         if (!keys.count(member.name.GetString())) {
@@ -359,15 +437,21 @@ bool parseTimeline(Reader& r, const Value& v, TimelineDef& timeline) {
         }
     }
     if (v.HasMember("fps")) {
-        if (!r.number(v["fps"], where + ".fps", timeline.framesPerSecond)) return false;
-        if (timeline.framesPerSecond <= 0.0f) return r.fail(where + ".fps", "must be above 0");
+        if (!r.number(v["fps"], where + ".fps", timeline.framesPerSecond))
+            return false;
+        if (timeline.framesPerSecond <= 0.0f)
+            return r.fail(where + ".fps", "must be above 0");
     }
-    if (!v.HasMember("duration")) return r.fail(where, "needs \"duration\" (its last frame)");
-    if (!r.integer(v["duration"], where + ".duration", timeline.duration)) return false;
-    if (timeline.duration < 0) return r.fail(where + ".duration", "must not be negative");
+    if (!v.HasMember("duration"))
+        return r.fail(where, "needs \"duration\" (its last frame)");
+    if (!r.integer(v["duration"], where + ".duration", timeline.duration))
+        return false;
+    if (timeline.duration < 0)
+        return r.fail(where + ".duration", "must not be negative");
     auto inRange = [&timeline](int frame) { return frame >= 0 && frame <= timeline.duration; };
     auto list = [&r, &v, &where](const char* key) -> const Value* {
-        if (!v.HasMember(key)) return nullptr;
+        if (!v.HasMember(key))
+            return nullptr;
         if (!v[key].IsArray()) {
             r.fail(where + "." + key, "must be a list");
             return nullptr;
@@ -379,7 +463,8 @@ bool parseTimeline(Reader& r, const Value& v, TimelineDef& timeline) {
             const Value& a = (*animations)[i];
             std::string at = where + ".animations[" + std::to_string(i) + "]";
             AnimationDef animation;
-            if (!a.IsObject() || !a.HasMember("name") || !a.HasMember("start") || !a.HasMember("end")) {
+            if (!a.IsObject() || !a.HasMember("name") || !a.HasMember("start") ||
+                !a.HasMember("end")) {
                 return r.fail(at, "must be {\"name\": ..., \"start\": n, \"end\": n}");
             }
             if (!r.string(a["name"], at + ".name", animation.name) ||
@@ -402,14 +487,17 @@ bool parseTimeline(Reader& r, const Value& v, TimelineDef& timeline) {
             if (!e.IsObject() || !e.HasMember("frame") || !e.HasMember("name")) {
                 return r.fail(at, "must be {\"frame\": n, \"name\": ...}");
             }
-            if (!r.integer(e["frame"], at + ".frame", event.frame) || !r.string(e["name"], at + ".name", event.name)) {
+            if (!r.integer(e["frame"], at + ".frame", event.frame) ||
+                !r.string(e["name"], at + ".name", event.name)) {
                 return false;
             }
-            if (!inRange(event.frame)) return r.fail(at + ".frame", "must lie within the duration");
+            if (!inRange(event.frame))
+                return r.fail(at + ".frame", "must lie within the duration");
             timeline.events.push_back(event);
         }
-        std::stable_sort(timeline.events.begin(), timeline.events.end(),
-                         [](const FrameEventDef& a, const FrameEventDef& b) { return a.frame < b.frame; });
+        std::stable_sort(
+            timeline.events.begin(), timeline.events.end(),
+            [](const FrameEventDef& a, const FrameEventDef& b) { return a.frame < b.frame; });
     }
     if (const Value* tracks = list("tracks")) {
         for (rapidjson::SizeType i = 0; i < tracks->Size(); ++i) {
@@ -417,8 +505,8 @@ bool parseTimeline(Reader& r, const Value& v, TimelineDef& timeline) {
             std::string at = where + ".tracks[" + std::to_string(i) + "]";
             TrackDef track;
             std::string property;
-            if (!t.IsObject() || !t.HasMember("node") || !t.HasMember("property") || !t.HasMember("keys") ||
-                !t["keys"].IsArray()) {
+            if (!t.IsObject() || !t.HasMember("node") || !t.HasMember("property") ||
+                !t.HasMember("keys") || !t["keys"].IsArray()) {
                 return r.fail(at, "must be {\"node\": path, \"property\": ..., \"keys\": [...]}");
             }
             if (!r.string(t["node"], at + ".node", track.nodePath) ||
@@ -428,14 +516,17 @@ bool parseTimeline(Reader& r, const Value& v, TimelineDef& timeline) {
             const auto& properties = trackProperties();
             auto found = std::find_if(properties.begin(), properties.end(),
                                       [&property](const auto& p) { return property == p.first; });
-            if (found == properties.end()) return r.fail(at + ".property", "unknown property \"" + property + "\"");
+            if (found == properties.end())
+                return r.fail(at + ".property", "unknown property \"" + property + "\"");
             track.property = found->second;
             const Value& keys = t["keys"];
             for (rapidjson::SizeType k = 0; k < keys.Size(); ++k) {
                 KeyframeDef key;
                 std::string keyAt = at + ".keys[" + std::to_string(k) + "]";
-                if (!parseKey(r, keys[k], keyAt, track.property, key)) return false;
-                if (!inRange(key.frame)) return r.fail(keyAt + ".frame", "must lie within the duration");
+                if (!parseKey(r, keys[k], keyAt, track.property, key))
+                    return false;
+                if (!inRange(key.frame))
+                    return r.fail(keyAt + ".frame", "must lie within the duration");
                 if (!track.keys.empty() && key.frame <= track.keys.back().frame) {
                     return r.fail(keyAt + ".frame", "keys must go in rising frame order");
                 }
@@ -454,8 +545,8 @@ bool parse(const std::string& text, const std::string& sourceFile, LayoutDef& la
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError()) {
-        error = std::string("not JSON at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
+        error = std::string("not JSON at offset ") + std::to_string(document.GetErrorOffset()) +
+                ": " + rapidjson::GetParseError_En(document.GetParseError());
         return false;
     }
     Reader r;
@@ -476,7 +567,8 @@ bool parse(const std::string& text, const std::string& sourceFile, LayoutDef& la
     if (parseNode(r, document["root"], "root", layout.root) && layout.root.kind != NodeKind::Node) {
         r.fail("root.kind", "the root must be a plain node");
     }
-    if (r.error.empty() && document.HasMember("timeline")) parseTimeline(r, document["timeline"], layout.timeline);
+    if (r.error.empty() && document.HasMember("timeline"))
+        parseTimeline(r, document["timeline"], layout.timeline);
     error = r.error;
     return error.empty();
 }

@@ -30,12 +30,14 @@ ui::PictureSource pictureSource(const NodeDef& def) {
 
 Node* makeNode(const NodeDef& def) {
     switch (def.kind) {
-        case NodeKind::Node: return Node::create();
+        case NodeKind::Node:
+            return Node::create();
         case NodeKind::Sprite: {
             Sprite* sprite = Sprite::create();
             auto picture = def.pictures.find("picture");
             if (picture != def.pictures.end()) {
-                sprite->setSpriteFrame(ui::loadPicture(picture->second.name, picture->second.source));
+                sprite->setSpriteFrame(
+                    ui::loadPicture(picture->second.name, picture->second.source));
             }
             sprite->setFlippedX(def.flipX);
             sprite->setFlippedY(def.flipY);
@@ -58,8 +60,10 @@ Node* makeNode(const NodeDef& def) {
             text->setFontName(def.font);
             text->setFontSize(def.fontSize);
             text->setTextColor(def.textColor);
-            if (def.outlineSize > 0) text->enableOutline(def.outlineColor, def.outlineSize);
-            if (def.shadow) text->enableShadow(def.shadowColor, def.shadowOffset);
+            if (def.outlineSize > 0)
+                text->enableOutline(def.outlineColor, def.outlineSize);
+            if (def.shadow)
+                text->enableShadow(def.shadowColor, def.shadowOffset);
             text->setString(def.text);
             return text;
         }
@@ -74,19 +78,23 @@ Node* makeNode(const NodeDef& def) {
         }
         case NodeKind::CheckBox: {
             ui::CheckBox* box = ui::CheckBox::create();
-            box->loadTextures(pictureName(def, "background"), pictureName(def, "backgroundSelected"),
-                              pictureName(def, "cross"), pictureName(def, "backgroundDisabled"),
+            box->loadTextures(pictureName(def, "background"),
+                              pictureName(def, "backgroundSelected"), pictureName(def, "cross"),
+                              pictureName(def, "backgroundDisabled"),
                               pictureName(def, "crossDisabled"), pictureSource(def));
             box->setSelected(def.selected);
             return box;
         }
         case NodeKind::Panel:
         case NodeKind::ListView: {
-            ui::Panel* panel = def.kind == NodeKind::Panel ? ui::Panel::create() : ui::ListView::create();
+            ui::Panel* panel =
+                def.kind == NodeKind::Panel ? ui::Panel::create() : ui::ListView::create();
             panel->setBackgroundColor(def.backgroundColor);
             std::string background = pictureName(def, "backgroundImage");
-            if (!background.empty()) panel->setBackgroundImage(background, pictureSource(def));
-            if (def.clipping) panel->setClippingEnabled(*def.clipping);
+            if (!background.empty())
+                panel->setBackgroundImage(background, pictureSource(def));
+            if (def.clipping)
+                panel->setClippingEnabled(*def.clipping);
             if (auto* list = dynamic_cast<ui::ListView*>(panel)) {
                 list->setDirection(def.direction);
                 list->setItemsMargin(def.itemsMargin);
@@ -106,8 +114,10 @@ Node* makeNode(const NodeDef& def) {
 void applyCommon(const NodeDef& def, Node& node) {
     node.setName(def.name);
     node.setTag(def.tag);
-    if (def.anchor) node.setAnchorPoint(*def.anchor);
-    if (def.size) node.setContentSize(*def.size);
+    if (def.anchor)
+        node.setAnchorPoint(*def.anchor);
+    if (def.size)
+        node.setContentSize(*def.size);
     node.setPosition(def.position);
     node.setScaleX(def.scale.x);
     node.setScaleY(def.scale.y);
@@ -116,7 +126,8 @@ void applyCommon(const NodeDef& def, Node& node) {
     node.setOpacity(def.opacity);
     node.setColor(def.color);
     if (auto* widget = dynamic_cast<ui::Widget*>(&node)) {
-        if (def.touchEnabled) widget->setTouchEnabled(*def.touchEnabled);
+        if (def.touchEnabled)
+            widget->setTouchEnabled(*def.touchEnabled);
         widget->setEnabled(def.enabled);
         widget->setBright(def.bright);
         widget->setSwallowTouches(def.swallowTouches);
@@ -165,8 +176,10 @@ Node* findNodeByPath(Node* base, const std::string& path) {
     std::size_t begin = 0;
     while (node && begin < path.size()) {
         std::size_t end = path.find('/', begin);
-        if (end == std::string::npos) end = path.size();
-        if (end > begin) node = node->findDescendantByName(path.substr(begin, end - begin));
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > begin)
+            node = node->findDescendantByName(path.substr(begin, end - begin));
         begin = end + 1;
     }
     return node;
@@ -174,13 +187,15 @@ Node* findNodeByPath(Node* base, const std::string& path) {
 
 Node* createNode(const std::string& layoutFile) {
     LayoutDef layout;
-    if (!loadDefinition(layoutFile, layout)) return nullptr;
+    if (!loadDefinition(layoutFile, layout))
+        return nullptr;
     return buildNode(layout);
 }
 
 Timeline* createTimeline(const std::string& layoutFile) {
     LayoutDef layout;
-    if (!loadDefinition(layoutFile, layout)) return nullptr;
+    if (!loadDefinition(layoutFile, layout))
+        return nullptr;
     return Timeline::create(std::move(layout.timeline));
 }
 

@@ -9,15 +9,15 @@ namespace engine {
 // The top node of a tree built from a layout file; timelines of the same file find their
 // nodes below it.
 class LayoutRoot : public Node {
-public:
+  public:
     static LayoutRoot* create(const std::string& sourceFile);
     const std::string& getSourceFile() const { return sourceFile_; }
     Node* clone() const override;
 
-protected:
+  protected:
     explicit LayoutRoot(std::string sourceFile) : sourceFile_(std::move(sourceFile)) {}
 
-private:
+  private:
     std::string sourceFile_;
 };
 

@@ -19,10 +19,12 @@ constexpr double kFrameEpsilon = 1e-4;
 
 LayoutRoot* findLayoutRoot(Node* node, const std::string& sourceFile) {
     if (auto* root = dynamic_cast<LayoutRoot*>(node)) {
-        if (root->getSourceFile() == sourceFile) return root;
+        if (root->getSourceFile() == sourceFile)
+            return root;
     }
     for (Node* child : node->getChildren()) {
-        if (LayoutRoot* found = findLayoutRoot(child, sourceFile)) return found;
+        if (LayoutRoot* found = findLayoutRoot(child, sourceFile))
+            return found;
     }
     return nullptr;
 }
@@ -43,7 +45,8 @@ Timeline::Timeline(std::shared_ptr<const TimelineDef> definition)
 }
 
 Timeline* Timeline::create(TimelineDef definition) {
-    if (definition.framesPerSecond <= 0.0f) definition.framesPerSecond = 60.0f;
+    if (definition.framesPerSecond <= 0.0f)
+        definition.framesPerSecond = 60.0f;
     auto* timeline = new Timeline(std::make_shared<const TimelineDef>(std::move(definition)));
     timeline->autorelease();
     return timeline;
@@ -119,17 +122,20 @@ void Timeline::pause() {
 }
 
 void Timeline::resume() {
-    if (currentFrame_ < 0) return;
+    if (currentFrame_ < 0)
+        return;
     playing_ = true;
     ++generation_;
 }
 
 void Timeline::step(float dt) {
-    if (!playing_) return;
+    if (!playing_)
+        return;
     double seconds = static_cast<double>(dt) * speed_;
     if (freeze_ != 0.0f) {
         freeze_ -= static_cast<float>(seconds);
-        if (freeze_ > 0.0f) return;
+        if (freeze_ > 0.0f)
+            return;
         seconds = -static_cast<double>(freeze_);
         freeze_ = 0.0f;
         const unsigned generation = generation_;
@@ -137,7 +143,8 @@ void Timeline::step(float dt) {
             Callback callback = freezeCallback_;
             callback();
         }
-        if (!playing_ || generation != generation_) return;
+        if (!playing_ || generation != generation_)
+            return;
     }
     advance(seconds);
 }
@@ -152,25 +159,29 @@ void Timeline::advance(double seconds) {
         showFrame(startFrame_ + static_cast<int>(std::floor(frames)), currentFrame_ + 1);
         return;
     }
-    if (!showFrame(endFrame_, currentFrame_ + 1)) return;
+    if (!showFrame(endFrame_, currentFrame_ + 1))
+        return;
     if (!loop_) {
         time_ = length * interval;
         playing_ = false;
         fireLastFrame();
         return;
     }
-    if (!fireLastFrame() || generation != generation_ || !playing_) return;
+    if (!fireLastFrame() || generation != generation_ || !playing_)
+        return;
     double carried = 0.0;
     if (freeze_ <= 0.0f && length > 0) {
         carried = std::fmod(frames - kFrameEpsilon, static_cast<double>(length));
-        if (carried < kFrameEpsilon) carried = 0.0;
+        if (carried < kFrameEpsilon)
+            carried = 0.0;
     }
     time_ = carried * interval;
     showFrame(startFrame_ + static_cast<int>(std::floor(carried + kFrameEpsilon)), startFrame_);
 }
 
 bool Timeline::fireLastFrame() {
-    if (!lastFrameCallback_) return true;
+    if (!lastFrameCallback_)
+        return true;
     const unsigned generation = generation_;
     Callback callback = lastFrameCallback_;
     callback();
@@ -179,15 +190,19 @@ bool Timeline::fireLastFrame() {
 
 bool Timeline::showFrame(int frame, int firstEventFrame) {
     const unsigned generation = generation_;
-    if (frame != currentFrame_) applyFrame(frame);
+    if (frame != currentFrame_)
+        applyFrame(frame);
     currentFrame_ = frame;
-    if (!frameEventCallback_ || firstEventFrame > frame) return true;
+    if (!frameEventCallback_ || firstEventFrame > frame)
+        return true;
     // Copy: a handler may replace the callback.
     FrameEventCallback callback = frameEventCallback_;
     for (const FrameEventDef& event : definition_->events) {
-        if (event.frame < firstEventFrame || event.frame > frame) continue;
+        if (event.frame < firstEventFrame || event.frame > frame)
+            continue;
         callback(event);
-        if (generation != generation_) return false;
+        if (generation != generation_)
+            return false;
     }
     return true;
 }
@@ -195,7 +210,8 @@ bool Timeline::showFrame(int frame, int firstEventFrame) {
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     bindTracks();
-    if (currentFrame_ >= 0) applyFrame(currentFrame_);
+    if (currentFrame_ >= 0)
+        applyFrame(currentFrame_);
 }
 
 void Timeline::stop() {
@@ -205,9 +221,11 @@ void Timeline::stop() {
 
 void Timeline::bindTracks() {
     bound_.clear();
-    if (!target_) return;
+    if (!target_)
+        return;
     Node* base = findLayoutRoot(target_, definition_->sourceFile);
-    if (!base) base = target_;
+    if (!base)
+        base = target_;
     std::set<std::string> missing;
     for (const TrackDef& track : definition_->tracks) {
         Node* node = LayoutReader::findNodeByPath(base, track.nodePath);
@@ -223,34 +241,48 @@ void Timeline::bindTracks() {
 void Timeline::applyFrame(int frame) {
     for (const BoundTrack& bound : bound_) {
         const std::vector<KeyframeDef>& keys = bound.track->keys;
-        if (keys.empty()) continue;
+        if (keys.empty())
+            continue;
         // The last key at or before the frame; before the first key, the first key holds.
         auto next = std::upper_bound(keys.begin(), keys.end(), frame,
                                      [](int f, const KeyframeDef& key) { return f < key.frame; });
         const KeyframeDef& from = next == keys.begin() ? keys.front() : *(next - 1);
         float t = 0.0f;
         if (next != keys.begin() && next != keys.end() && from.tween) {
-            t = static_cast<float>(frame - from.frame) / static_cast<float>(next->frame - from.frame);
+            t = static_cast<float>(frame - from.frame) /
+                static_cast<float>(next->frame - from.frame);
         }
         const KeyframeDef& to = t > 0.0f ? *next : from;
         float v[3];
-        for (int i = 0; i < 3; ++i) v[i] = lerp(from.values[i], to.values[i], t);
+        for (int i = 0; i < 3; ++i)
+            v[i] = lerp(from.values[i], to.values[i], t);
         Node* node = bound.node.get();
         switch (bound.track->property) {
-            case TrackProperty::Position: node->setPosition(v[0], v[1]); break;
+            case TrackProperty::Position:
+                node->setPosition(v[0], v[1]);
+                break;
             case TrackProperty::Scale:
                 node->setScaleX(v[0]);
                 node->setScaleY(v[1]);
                 break;
-            case TrackProperty::Rotation: node->setRotation(v[0]); break;
-            case TrackProperty::Opacity: node->setOpacity(toByte(v[0])); break;
-            case TrackProperty::Visible: node->setVisible(from.values[0] != 0.0f); break;
-            case TrackProperty::Color: node->setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2]))); break;
+            case TrackProperty::Rotation:
+                node->setRotation(v[0]);
+                break;
+            case TrackProperty::Opacity:
+                node->setOpacity(toByte(v[0]));
+                break;
+            case TrackProperty::Visible:
+                node->setVisible(from.values[0] != 0.0f);
+                break;
+            case TrackProperty::Color:
+                node->setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2])));
+                break;
             case TrackProperty::SpriteFrame:
                 if (auto* sprite = dynamic_cast<Sprite*>(node)) {
                     sprite->setSpriteFrame(from.frameName);
                 } else if (auto* image = dynamic_cast<ui::ImageView*>(node)) {
-                    if (image->getPictureName() != from.frameName) image->loadTexture(from.frameName);
+                    if (image->getPictureName() != from.frameName)
+                        image->loadTexture(from.frameName);
                 }
                 break;
         }

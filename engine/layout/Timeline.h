@@ -32,7 +32,7 @@ namespace engine {
 // last-frame callback of a looping animation makes the next pass start exactly on its first
 // frame and wait there.
 class Timeline : public Action {
-public:
+  public:
     using Callback = std::function<void()>;
     using FrameEventCallback = std::function<void(const FrameEventDef& event)>;
 
@@ -66,7 +66,9 @@ public:
 
     void setLastFrameCallFunc(Callback callback) { lastFrameCallback_ = std::move(callback); }
     void clearLastFrameCallFunc() { lastFrameCallback_ = nullptr; }
-    void setFrameEventCallFunc(FrameEventCallback callback) { frameEventCallback_ = std::move(callback); }
+    void setFrameEventCallFunc(FrameEventCallback callback) {
+        frameEventCallback_ = std::move(callback);
+    }
     void clearFrameEventCallFunc() { frameEventCallback_ = nullptr; }
 
     // Seconds to wait before advancing again; 0 = not frozen.
@@ -81,7 +83,7 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
 
-private:
+  private:
     struct BoundTrack {
         const TrackDef* track;
         RefPtr<Node> node;

@@ -13,4 +13,7 @@ struct PhysicsMaterial {
         : density(d), restitution(r), friction(f) {}
 };
 
+// What a body gets when its creator names no material.
+inline constexpr PhysicsMaterial kDefaultPhysicsMaterial{0.1f, 0.5f, 0.5f};
+
 }  // namespace engine

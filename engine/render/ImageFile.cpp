@@ -41,20 +41,23 @@ Texture* loadTexture(const std::string& filename) {
     }
     SDL_FreeSurface(rgba);
     Texture* texture = Texture::createWithPixels(width, height, std::move(pixels));
-    if (texture) texture->setSourceName(filename);
+    if (texture)
+        texture->setSourceName(filename);
     return texture;
 }
 
 bool savePng(const Texture& texture, const std::string& path) {
     // SDL only reads the pixels here, so the const_cast does not let anything change them.
     void* pixels = const_cast<std::uint8_t*>(texture.getPixels().data());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels, texture.getWidth(), texture.getHeight(), 32, texture.getWidth() * 4,
-        SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, texture.getWidth(), texture.getHeight(), 32,
+                                           texture.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return false;
     bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
-    if (!saved) logf("image: cannot write %s (%s)", path.c_str(), IMG_GetError());
+    if (!saved)
+        logf("image: cannot write %s (%s)", path.c_str(), IMG_GetError());
     return saved;
 }
 

@@ -24,8 +24,10 @@ Quad makeQuad(const AffineTransform& nodeToWorld, const Rect& localRect, const T
         vTop = pixelRect.minY() / height;
         vBottom = pixelRect.maxY() / height;
     }
-    if (flipX) std::swap(u0, u1);
-    if (flipY) std::swap(vTop, vBottom);
+    if (flipX)
+        std::swap(u0, u1);
+    if (flipY)
+        std::swap(vTop, vBottom);
     quad.uvs[0] = Vec2(u0, vBottom);
     quad.uvs[1] = Vec2(u1, vBottom);
     quad.uvs[2] = Vec2(u1, vTop);

@@ -18,9 +18,11 @@ std::string TextureCache::keyFor(const std::string& filename) const {
 Texture* TextureCache::addImage(const std::string& filename) {
     const std::string key = keyFor(filename);
     auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second.get();
+    if (found != textures_.end())
+        return found->second.get();
     // A broken file is reported once; asking again stays quiet until the cache is cleared.
-    if (failed_.count(key)) return nullptr;
+    if (failed_.count(key))
+        return nullptr;
     Texture* texture = ImageFile::loadTexture(filename);
     if (!texture) {
         failed_[key] = true;

@@ -10,7 +10,7 @@ namespace engine {
 
 // Pictures loaded from content files, each decoded once and shared by everything that shows it.
 class TextureCache {
-public:
+  public:
     static TextureCache& getInstance();
 
     // The cached or newly decoded picture (the cache keeps a reference); null when the file is
@@ -21,7 +21,7 @@ public:
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
-private:
+  private:
     TextureCache() = default;
     std::string keyFor(const std::string& filename) const;
 

@@ -30,7 +30,8 @@ Node* ClippingRectangleNode::clone() const {
 }
 
 void ClippingRectangleNode::visit(Renderer& renderer, const DrawContext& parent) {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     if (!clippingEnabled_) {
         Node::visit(renderer, parent);
         return;

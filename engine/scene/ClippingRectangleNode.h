@@ -8,7 +8,7 @@ namespace engine {
 // Limits the drawing of its subtree to a rectangle given in this node's space. Under rotation
 // the clip is the world bounding box of that rectangle.
 class ClippingRectangleNode : public Node {
-public:
+  public:
     static ClippingRectangleNode* create();
     static ClippingRectangleNode* create(const Rect& region);
 
@@ -22,10 +22,10 @@ public:
     Node* clone() const override;
     void visit(Renderer& renderer, const DrawContext& parent) override;
 
-protected:
+  protected:
     ClippingRectangleNode() = default;
 
-private:
+  private:
     Rect region_;
     bool clippingEnabled_ = true;
 };

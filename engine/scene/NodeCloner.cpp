@@ -32,7 +32,8 @@ void copyNodeProperties(const Node& from, Node& to) {
 
 void cloneChildren(const Node& from, Node& to) {
     for (const Node* child : from.getChildren()) {
-        if (Node* copy = child->clone()) to.addChild(copy, child->getLocalZOrder());
+        if (Node* copy = child->clone())
+            to.addChild(copy, child->getLocalZOrder());
     }
 }
 

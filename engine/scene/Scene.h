@@ -1,20 +1,35 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-// The root of what the director shows. Its content size is the visible size.
+class PhysicsWorld;
+
+// The root the director shows. Its content size is the visible size.
 class Scene : public Node {
   public:
     static Scene* create();
+    // A scene whose bodies live in its own physics world.
+    static Scene* createWithPhysics();
     bool init() override;
+    bool initWithPhysics();
 
-    // Per-frame systems that run after the scheduler (a physics world syncs and steps here).
-    virtual void stepSystems(float) {}
+    // Null for a scene made without physics.
+    PhysicsWorld* getPhysicsWorld() const { return physicsWorld_.get(); }
+
+    // Per-frame systems that run after the scheduler: the physics world steps here by the
+    // frame's time unless its automatic stepping is off.
+    virtual void stepSystems(float dt);
 
   protected:
-    Scene() = default;
+    Scene();
+    ~Scene() override;
+
+  private:
+    std::unique_ptr<PhysicsWorld> physicsWorld_;
 };
 
 }  // namespace engine

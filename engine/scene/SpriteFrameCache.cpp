@@ -43,11 +43,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile,
         bool valid = value.IsObject();
         for (int i = 0; valid && i < 4; ++i) {
             valid = value.HasMember(keys[i]) && value[keys[i]].IsNumber();
-            if (valid) numbers[i] = value[keys[i]].GetFloat();
+            if (valid)
+                numbers[i] = value[keys[i]].GetFloat();
         }
         SpriteFrame* frame =
-            valid ? SpriteFrame::create(texture, Rect(numbers[0], numbers[1], numbers[2], numbers[3]))
-                  : nullptr;
+            valid
+                ? SpriteFrame::create(texture, Rect(numbers[0], numbers[1], numbers[2], numbers[3]))
+                : nullptr;
         if (!frame) {
             logf("sprites: frame %s of sheet %s needs x, y, w, h inside %s",
                  member.name.GetString(), sheetFile.c_str(), textureFile.c_str());
@@ -67,10 +69,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile,
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheetFile) {
     auto sheet = sheets_.find(sheetFile);
-    if (sheet == sheets_.end()) return;
+    if (sheet == sheets_.end())
+        return;
     for (const std::string& name : sheet->second) {
         auto frame = frames_.find(name);
-        if (frame != frames_.end() && frame->second.sheet == sheetFile) frames_.erase(frame);
+        if (frame != frames_.end() && frame->second.sheet == sheetFile)
+            frames_.erase(frame);
     }
     sheets_.erase(sheet);
 }
@@ -80,14 +84,16 @@ bool SpriteFrameCache::isSheetLoaded(const std::string& sheetFile) const {
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frames_[name] = Entry{RefPtr<SpriteFrame>(frame), std::string()};
     reportedMisses_.erase(name);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     auto found = frames_.find(name);
-    if (found != frames_.end()) return found->second.frame.get();
+    if (found != frames_.end())
+        return found->second.frame.get();
     if (reportedMisses_.insert(name).second) {
         logf("sprites: no sprite frame named %s", name.c_str());
     }

@@ -20,7 +20,8 @@ Sprite* Sprite::create() {
 
 Sprite* Sprite::create(const std::string& pictureFile) {
     Texture* texture = TextureCache::getInstance().addImage(pictureFile);
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     return createWithSpriteFrame(SpriteFrame::create(texture));
 }
 
@@ -54,7 +55,8 @@ Sprite* Sprite::clone() const {
 }
 
 void Sprite::draw(Renderer& renderer, const DrawContext& context) {
-    if (!frame_) return;
+    if (!frame_)
+        return;
     const Size& size = getContentSize();
     renderer.drawQuad(makeQuad(context.nodeToWorld, Rect(0.0f, 0.0f, size.width, size.height),
                                frame_->getTexture(), frame_->getPixelRect(),

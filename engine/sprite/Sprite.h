@@ -10,7 +10,7 @@ namespace engine {
 
 // A node that shows one sprite frame at its content size. Without a frame it draws nothing.
 class Sprite : public Node {
-public:
+  public:
     // Autoreleased, or null when the picture file cannot be loaded.
     static Sprite* create(const std::string& pictureFile);
     // Autoreleased; a missing frame name is logged once and gives an empty sprite.
@@ -34,10 +34,10 @@ public:
 
     void draw(Renderer& renderer, const DrawContext& context) override;
 
-protected:
+  protected:
     Sprite();
 
-private:
+  private:
     RefPtr<SpriteFrame> frame_;
     bool flippedX_ = false;
     bool flippedY_ = false;

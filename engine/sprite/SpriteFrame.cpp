@@ -15,7 +15,8 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& pixelRect) {
 }
 
 SpriteFrame* SpriteFrame::create(Texture* texture) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     return create(texture, Rect(0.0f, 0.0f, static_cast<float>(texture->getWidth()),
                                 static_cast<float>(texture->getHeight())));
 }

@@ -9,7 +9,7 @@ namespace engine {
 
 // A named piece of a texture: a rectangle in the texture's pixels (origin top left).
 class SpriteFrame : public Ref {
-public:
+  public:
     // Autoreleased; null when the texture is null or the rectangle leaves it.
     static SpriteFrame* create(Texture* texture, const Rect& pixelRect);
     // The whole texture.
@@ -20,7 +20,7 @@ public:
     // The size the frame shows at scale 1, in points (one pixel is one point).
     Size getOriginalSize() const { return pixelRect_.size; }
 
-private:
+  private:
     SpriteFrame(Texture* texture, const Rect& pixelRect)
         : texture_(texture), pixelRect_(pixelRect) {}
 

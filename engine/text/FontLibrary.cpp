@@ -9,11 +9,14 @@ namespace FontLibrary {
 namespace {
 
 bool endsWithNoCase(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size()) return false;
+    if (text.size() < suffix.size())
+        return false;
     for (std::size_t i = 0; i < suffix.size(); ++i) {
         char a = text[text.size() - suffix.size() + i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (a != suffix[i]) return false;
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a - 'A' + 'a');
+        if (a != suffix[i])
+            return false;
     }
     return true;
 }
@@ -29,12 +32,16 @@ std::string resolveFontPath(const std::string& fontName) {
     // named.
     if (endsWithNoCase(fontName, ".ttf") || endsWithNoCase(fontName, ".otf")) {
         std::string path = files.fullPathForFilename(fontName);
-        if (!path.empty()) return path;
+        if (!path.empty())
+            return path;
     }
     std::string shipped = files.fullPathForFilename(kShippedFont);
-    if (shipped.empty()) shipped = files.fullPathForFilename("DejaVuSans.ttf");
-    if (!shipped.empty()) return shipped;
-    if (std::ifstream(kSystemFont).good()) return kSystemFont;
+    if (shipped.empty())
+        shipped = files.fullPathForFilename("DejaVuSans.ttf");
+    if (!shipped.empty())
+        return shipped;
+    if (std::ifstream(kSystemFont).good())
+        return kSystemFont;
     return std::string();
 }
 

@@ -28,21 +28,25 @@ struct Bitmap {
 
 // Open fonts, kept for the program's life and closed at exit.
 class FontStore {
-public:
+  public:
     ~FontStore() {
-        for (auto& entry : fonts_) TTF_CloseFont(entry.second);
-        if (initialised_) TTF_Quit();
+        for (auto& entry : fonts_)
+            TTF_CloseFont(entry.second);
+        if (initialised_)
+            TTF_Quit();
     }
 
     TTF_Font* get(const std::string& fontName, int pointSize, int outline) {
         std::string path = FontLibrary::resolveFontPath(fontName);
         if (path.empty()) {
-            if (reported_.insert(fontName).second) logf("text: no font file for %s", fontName.c_str());
+            if (reported_.insert(fontName).second)
+                logf("text: no font file for %s", fontName.c_str());
             return nullptr;
         }
         auto key = std::make_tuple(path, pointSize, outline);
         auto found = fonts_.find(key);
-        if (found != fonts_.end()) return found->second;
+        if (found != fonts_.end())
+            return found->second;
         if (!initialised_) {
             if (TTF_Init() != 0) {
                 logf("text: cannot start the font renderer (%s)", TTF_GetError());
@@ -52,15 +56,17 @@ public:
         }
         TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
         if (!font) {
-            if (reported_.insert(path).second) logf("text: cannot open font %s (%s)", path.c_str(), TTF_GetError());
+            if (reported_.insert(path).second)
+                logf("text: cannot open font %s (%s)", path.c_str(), TTF_GetError());
             return nullptr;
         }
-        if (outline > 0) TTF_SetFontOutline(font, outline);
+        if (outline > 0)
+            TTF_SetFontOutline(font, outline);
         fonts_[key] = font;
         return font;
     }
 
-private:
+  private:
     bool initialised_ = false;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     std::set<std::string> reported_;
@@ -74,10 +80,12 @@ FontStore& fontStore() {
 bool renderGlyphs(TTF_Font* font, const std::string& text, const Color4B& color, Bitmap& out) {
     SDL_Color sdlColor{color.r, color.g, color.b, 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), sdlColor, 0);
-    if (!rendered) return false;
+    if (!rendered)
+        return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
-    if (!rgba) return false;
+    if (!rgba)
+        return false;
     out.width = rgba->w;
     out.height = rgba->h;
     out.pixels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
@@ -98,16 +106,21 @@ bool renderGlyphs(TTF_Font* font, const std::string& text, const Color4B& color,
 void blendOver(Bitmap& canvas, const Bitmap& layer, int x, int y) {
     for (int row = 0; row < layer.height; ++row) {
         int cy = row + y;
-        if (cy < 0 || cy >= canvas.height) continue;
+        if (cy < 0 || cy >= canvas.height)
+            continue;
         for (int col = 0; col < layer.width; ++col) {
             int cx = col + x;
-            if (cx < 0 || cx >= canvas.width) continue;
-            const std::uint8_t* src = &layer.pixels[(static_cast<std::size_t>(row) * layer.width + col) * 4];
-            std::uint8_t* dst = &canvas.pixels[(static_cast<std::size_t>(cy) * canvas.width + cx) * 4];
+            if (cx < 0 || cx >= canvas.width)
+                continue;
+            const std::uint8_t* src =
+                &layer.pixels[(static_cast<std::size_t>(row) * layer.width + col) * 4];
+            std::uint8_t* dst =
+                &canvas.pixels[(static_cast<std::size_t>(cy) * canvas.width + cx) * 4];
             float sa = src[3] / 255.0f;
             float da = dst[3] / 255.0f;
             float oa = sa + da * (1.0f - sa);
-            if (oa <= 0.0f) continue;
+            if (oa <= 0.0f)
+                continue;
             for (int c = 0; c < 3; ++c) {
                 float value = (src[c] * sa + dst[c] * da * (1.0f - sa)) / oa;
                 dst[c] = static_cast<std::uint8_t>(std::lround(value));
@@ -118,25 +131,30 @@ void blendOver(Bitmap& canvas, const Bitmap& layer, int x, int y) {
 }
 
 bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     const int pointSize = std::max(1, static_cast<int>(std::lround(style.fontSize)));
     TTF_Font* font = fontStore().get(style.fontName, pointSize, 0);
-    if (!font) return false;
+    if (!font)
+        return false;
     Bitmap body;
-    if (!renderGlyphs(font, text, style.color, body)) return false;
+    if (!renderGlyphs(font, text, style.color, body))
+        return false;
 
     // The outline grows the text by its size on every side; the body sits inside it.
     Bitmap outline;
     const int border = std::max(0, style.outlineSize);
     if (border > 0) {
         TTF_Font* outlined = fontStore().get(style.fontName, pointSize, border);
-        if (!outlined || !renderGlyphs(outlined, text, style.outlineColor, outline)) return false;
+        if (!outlined || !renderGlyphs(outlined, text, style.outlineColor, outline))
+            return false;
     }
     Bitmap shape;
     shape.width = body.width + 2 * border;
     shape.height = body.height + 2 * border;
     shape.pixels.assign(static_cast<std::size_t>(shape.width) * shape.height * 4, 0);
-    if (border > 0) blendOver(shape, outline, 0, 0);
+    if (border > 0)
+        blendOver(shape, outline, 0, 0);
     blendOver(shape, body, border, border);
 
     if (!style.shadow) {
@@ -151,7 +169,8 @@ bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
         shadow.pixels[i] = style.shadowColor.r;
         shadow.pixels[i + 1] = style.shadowColor.g;
         shadow.pixels[i + 2] = style.shadowColor.b;
-        shadow.pixels[i + 3] = static_cast<std::uint8_t>(shadow.pixels[i + 3] * style.shadowColor.a / 255);
+        shadow.pixels[i + 3] =
+            static_cast<std::uint8_t>(shadow.pixels[i + 3] * style.shadowColor.a / 255);
     }
     out.width = shape.width + std::abs(dx);
     out.height = shape.height + std::abs(dy);
@@ -167,15 +186,19 @@ bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
 
 Texture* render(const TextStyle& style, const std::string& text) {
     Bitmap bitmap;
-    if (!compose(style, text, bitmap)) return nullptr;
-    Texture* texture = Texture::createWithPixels(bitmap.width, bitmap.height, std::move(bitmap.pixels));
-    if (texture) texture->setSourceName("text");
+    if (!compose(style, text, bitmap))
+        return nullptr;
+    Texture* texture =
+        Texture::createWithPixels(bitmap.width, bitmap.height, std::move(bitmap.pixels));
+    if (texture)
+        texture->setSourceName("text");
     return texture;
 }
 
 Size measure(const TextStyle& style, const std::string& text) {
     Bitmap bitmap;
-    if (!compose(style, text, bitmap)) return Size();
+    if (!compose(style, text, bitmap))
+        return Size();
     return Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
 }
 

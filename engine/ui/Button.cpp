@@ -35,7 +35,8 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 
 void Button::loadTextureNormal(const std::string& name, PictureSource source) {
     load(normal_, name, source);
-    if (normal_.frame) setContentSize(normal_.frame->getOriginalSize());
+    if (normal_.frame)
+        setContentSize(normal_.frame->getOriginalSize());
 }
 
 void Button::loadTexturePressed(const std::string& name, PictureSource source) {
@@ -47,8 +48,10 @@ void Button::loadTextureDisabled(const std::string& name, PictureSource source) 
 }
 
 const SpriteFrame* Button::getShownFrame() const {
-    if (showsDisabledLook()) return disabled_.frame ? disabled_.frame.get() : normal_.frame.get();
-    if (isHighlighted() && pressed_.frame) return pressed_.frame.get();
+    if (showsDisabledLook())
+        return disabled_.frame ? disabled_.frame.get() : normal_.frame.get();
+    if (isHighlighted() && pressed_.frame)
+        return pressed_.frame.get();
     return normal_.frame.get();
 }
 

@@ -15,7 +15,7 @@ namespace ui {
 // disabled picture shows the normal one dimmed. The content size follows the normal picture.
 // Touch is on from creation.
 class Button : public Widget {
-public:
+  public:
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = std::string(),
                           const std::string& disabled = std::string(),
@@ -35,12 +35,12 @@ public:
 
     void draw(Renderer& renderer, const DrawContext& context) override;
 
-protected:
+  protected:
     Button();
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget& model) override;
 
-private:
+  private:
     struct Look {
         std::string name;
         PictureSource source = PictureSource::Sheet;

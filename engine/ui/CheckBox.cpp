@@ -30,7 +30,8 @@ void CheckBox::loadTextures(const std::string& background, const std::string& ba
         names_[i] = *names[i];
         frames_[i].reset(loadPicture(names_[i], source));
     }
-    if (frames_[kBackground]) setContentSize(frames_[kBackground]->getOriginalSize());
+    if (frames_[kBackground])
+        setContentSize(frames_[kBackground]->getOriginalSize());
 }
 
 void CheckBox::onReleasedInside() {
@@ -50,9 +51,10 @@ void CheckBox::draw(Renderer& renderer, const DrawContext& context) {
         background = frames_[kBackgroundSelected].get();
     }
     drawFrame(renderer, context, background, disabled && !frames_[kBackgroundDisabled]);
-    if (!selected_) return;
-    const SpriteFrame* cross = disabled && frames_[kCrossDisabled] ? frames_[kCrossDisabled].get()
-                                                                   : frames_[kCross].get();
+    if (!selected_)
+        return;
+    const SpriteFrame* cross =
+        disabled && frames_[kCrossDisabled] ? frames_[kCrossDisabled].get() : frames_[kCross].get();
     drawFrame(renderer, context, cross, disabled && !frames_[kCrossDisabled]);
 }
 

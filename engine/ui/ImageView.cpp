@@ -19,12 +19,14 @@ void ImageView::loadTexture(const std::string& picture, PictureSource source) {
     pictureName_ = picture;
     source_ = source;
     frame_.reset(loadPicture(picture, source));
-    if (adaptToPicture_ && frame_) setContentSize(frame_->getOriginalSize());
+    if (adaptToPicture_ && frame_)
+        setContentSize(frame_->getOriginalSize());
 }
 
 void ImageView::setIgnoreContentAdaptWithSize(bool ignore) {
     adaptToPicture_ = ignore;
-    if (adaptToPicture_ && frame_) setContentSize(frame_->getOriginalSize());
+    if (adaptToPicture_ && frame_)
+        setContentSize(frame_->getOriginalSize());
 }
 
 void ImageView::draw(Renderer& renderer, const DrawContext& context) {

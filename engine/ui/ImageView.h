@@ -13,9 +13,10 @@ namespace ui {
 // A picture. By default its content size follows the picture; with content adaption off the
 // picture is stretched over the content size.
 class ImageView : public Widget {
-public:
+  public:
     static ImageView* create();
-    static ImageView* create(const std::string& picture, PictureSource source = PictureSource::Sheet);
+    static ImageView* create(const std::string& picture,
+                             PictureSource source = PictureSource::Sheet);
 
     void loadTexture(const std::string& picture, PictureSource source = PictureSource::Sheet);
     const std::string& getPictureName() const { return pictureName_; }
@@ -25,12 +26,12 @@ public:
 
     void draw(Renderer& renderer, const DrawContext& context) override;
 
-protected:
+  protected:
     ImageView() = default;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget& model) override;
 
-private:
+  private:
     RefPtr<SpriteFrame> frame_;
     std::string pictureName_;
     PictureSource source_ = PictureSource::Sheet;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/RefPtr.h"
 #include "engine/events/Touch.h"
 
 namespace engine {
@@ -11,8 +12,6 @@ namespace ui {
 ListView::ListView() {
     setClippingEnabled(true);
     setTouchEnabled(true);
-    container_ = Node::create();
-    addChild(container_);
 }
 
 ListView* ListView::create() {
@@ -33,43 +32,63 @@ void ListView::setItemsMargin(float margin) {
 
 void ListView::setContentSize(const Size& size) {
     Panel::setContentSize(size);
-    if (container_) refreshView();
+    refreshView();
+}
+
+std::vector<Widget*> ListView::getItems() const {
+    std::vector<Widget*> items;
+    for (Node* child : getChildren()) {
+        if (auto* widget = dynamic_cast<Widget*>(child))
+            items.push_back(widget);
+    }
+    return items;
 }
 
 void ListView::pushBackCustomItem(Widget* item) {
-    insertCustomItem(item, items_.size());
+    if (!item || item->getParent())
+        return;
+    addChild(item);
+    refreshView();
 }
 
 void ListView::insertCustomItem(Widget* item, std::size_t index) {
-    if (!item || item->getParent()) return;
-    index = std::min(index, items_.size());
-    container_->addChild(item);
-    items_.insert(items_.begin() + static_cast<long>(index), item);
+    if (!item || item->getParent())
+        return;
+    // Children keep their arrival order, so the items after the new one arrive again after it.
+    std::vector<Widget*> items = getItems();
+    index = std::min(index, items.size());
+    std::vector<RefPtr<Widget>> later(items.begin() + static_cast<long>(index), items.end());
+    for (const RefPtr<Widget>& moved : later)
+        moved->removeFromParentAndCleanup(false);
+    addChild(item);
+    for (const RefPtr<Widget>& moved : later)
+        addChild(moved.get(), moved->getLocalZOrder());
     refreshView();
 }
 
 void ListView::removeItem(std::size_t index) {
-    if (index >= items_.size()) return;
-    Widget* item = items_[index];
-    items_.erase(items_.begin() + static_cast<long>(index));
-    item->removeFromParent();
+    std::vector<Widget*> items = getItems();
+    if (index >= items.size())
+        return;
+    items[index]->removeFromParent();
     refreshView();
 }
 
 void ListView::removeAllItems() {
-    std::vector<Widget*> items;
-    items.swap(items_);
-    for (Widget* item : items) item->removeFromParent();
+    for (Widget* item : getItems())
+        item->removeFromParent();
     refreshView();
 }
 
 Widget* ListView::getItem(std::size_t index) const {
-    return index < items_.size() ? items_[index] : nullptr;
+    std::vector<Widget*> items = getItems();
+    return index < items.size() ? items[index] : nullptr;
 }
 
 long ListView::getIndex(const Widget* item) const {
-    auto found = std::find(items_.begin(), items_.end(), item);
-    return found == items_.end() ? -1 : static_cast<long>(found - items_.begin());
+    std::vector<Widget*> items = getItems();
+    auto found = std::find(items.begin(), items.end(), item);
+    return found == items.end() ? -1 : static_cast<long>(found - items.begin());
 }
 
 float ListView::getMaxScrollOffset() const {
@@ -79,50 +98,38 @@ float ListView::getMaxScrollOffset() const {
 }
 
 void ListView::refreshView() {
-    if (!container_) return;
     const bool vertical = direction_ == ListDirection::Vertical;
+    const std::vector<Widget*> items = getItems();
     contentLength_ = 0.0f;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const Size& size = items_[i]->getContentSize();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Size& size = items[i]->getContentSize();
         contentLength_ += (vertical ? size.height : size.width) + (i > 0 ? margin_ : 0.0f);
     }
+    if (!dragging_ && !springing_)
+        offset_ = std::clamp(offset_, 0.0f, getMaxScrollOffset());
     const Size& view = getContentSize();
-    const float length = std::max(vertical ? view.height : view.width, contentLength_);
-    container_->setContentSize(vertical ? Size(view.width, length) : Size(length, view.height));
-    // Items go from the start edge (top, or left) and are centred across the list.
+    // The scroll offset moves every item along the list: up, or to the left.
     float cursor = 0.0f;
-    for (Widget* item : items_) {
+    for (Widget* item : items) {
         const Size& size = item->getContentSize();
         const Vec2& anchor = item->getAnchorPoint();
         if (vertical) {
-            float top = length - cursor;
+            float top = view.height - cursor + offset_;
             item->setPosition((view.width - size.width) * 0.5f + anchor.x * size.width,
                               top - size.height + anchor.y * size.height);
             cursor += size.height + margin_;
         } else {
-            item->setPosition(cursor + anchor.x * size.width,
+            item->setPosition(cursor - offset_ + anchor.x * size.width,
                               (view.height - size.height) * 0.5f + anchor.y * size.height);
             cursor += size.width + margin_;
         }
     }
-    if (!dragging_ && !springing_) offset_ = std::clamp(offset_, 0.0f, getMaxScrollOffset());
-    applyOffset();
 }
 
 void ListView::setScrollOffset(float offset) {
     springing_ = false;
     offset_ = std::clamp(offset, 0.0f, getMaxScrollOffset());
-    applyOffset();
-}
-
-void ListView::applyOffset() {
-    const Size& view = getContentSize();
-    const Size& inner = container_->getContentSize();
-    if (direction_ == ListDirection::Vertical) {
-        container_->setPosition(0.0f, view.height - inner.height + offset_);
-    } else {
-        container_->setPosition(-offset_, 0.0f);
-    }
+    refreshView();
 }
 
 void ListView::beginDrag(Touch* touch) {
@@ -142,7 +149,7 @@ void ListView::dragBy(float fingerDistance) {
     }
     offset_ = next;
     springing_ = false;
-    applyOffset();
+    refreshView();
 }
 
 void ListView::endDrag() {
@@ -168,7 +175,7 @@ void ListView::update(float) {
     } else {
         offset_ += gap * 0.3f;
     }
-    applyOffset();
+    refreshView();
 }
 
 bool ListView::onOwnTouchBegan(Touch* touch) {
@@ -178,11 +185,13 @@ bool ListView::onOwnTouchBegan(Touch* touch) {
 }
 
 void ListView::onOwnTouchMoved(Touch* touch) {
-    if (touch == trackedTouch_ && dragging_) dragBy(along(touch->getDelta()));
+    if (touch == trackedTouch_ && dragging_)
+        dragBy(along(touch->getDelta()));
 }
 
 void ListView::onOwnTouchEnded(Touch* touch, bool) {
-    if (touch == trackedTouch_) endDrag();
+    if (touch == trackedTouch_)
+        endDrag();
 }
 
 void ListView::interceptTouch(TouchPhase phase, Widget* sender, Touch* touch) {
@@ -190,14 +199,16 @@ void ListView::interceptTouch(TouchPhase phase, Widget* sender, Touch* touch) {
         beginDrag(touch);
         return;
     }
-    if (touch != trackedTouch_) return;
+    if (touch != trackedTouch_)
+        return;
     if (phase == TouchPhase::Moved) {
-        if (!dragging_ && std::fabs(along(touch->getLocation() - touch->getStartLocation())) >
-                              kDragThreshold) {
+        if (!dragging_ &&
+            std::fabs(along(touch->getLocation() - touch->getStartLocation())) > kDragThreshold) {
             dragging_ = true;
             sender->cancelPress();
         }
-        if (dragging_) dragBy(along(touch->getDelta()));
+        if (dragging_)
+            dragBy(along(touch->getDelta()));
     } else {
         endDrag();
     }
@@ -213,13 +224,13 @@ void ListView::copySpecialProperties(const Widget& model) {
     direction_ = other.direction_;
     margin_ = other.margin_;
     bounce_ = other.bounce_;
+    offset_ = other.offset_;
 }
 
-void ListView::cloneChildrenInto(Widget& copy) const {
-    auto& list = static_cast<ListView&>(copy);
-    for (const Widget* item : items_) list.pushBackCustomItem(item->clone());
-    list.offset_ = offset_;
-    list.refreshView();
+Widget* ListView::clone() const {
+    Widget* copy = Widget::clone();
+    static_cast<ListView*>(copy)->refreshView();
+    return copy;
 }
 
 }  // namespace ui

@@ -9,14 +9,15 @@ namespace ui {
 
 enum class ListDirection { Vertical, Horizontal };
 
-// A scrolling list of widgets, clipped to its content size. Items are laid out one after the
-// other (top to bottom, or left to right) with a margin between them by refreshView(), which
-// pushing and removing call too. A finger dragging on the list, or on an item once it has moved
-// more than kDragThreshold points along the list, scrolls it (the item's press is then
-// cancelled). Without bounce the scroll stops at both ends; with bounce the list follows the
-// finger past an end at half speed and springs back after the release.
+// A scrolling list of widgets, clipped to its content size. Its items are its widget children,
+// so the plain node calls work on them too (addChild, removeAllChildren); they are laid out one
+// after the other (top to bottom, or left to right) with a margin between them, centred across
+// the list, by refreshView(), which pushing and removing call too. A finger dragging on the list,
+// or on an item once it has moved more than kDragThreshold points along the list, scrolls it (the
+// item's press is then cancelled). Without bounce the scroll stops at both ends; with bounce the
+// list follows the finger past an end at half speed and springs back after the release.
 class ListView : public Panel {
-public:
+  public:
     static constexpr float kDragThreshold = 10.0f;
 
     static ListView* create();
@@ -33,7 +34,8 @@ public:
     void insertCustomItem(Widget* item, std::size_t index);
     void removeItem(std::size_t index);
     void removeAllItems();
-    const std::vector<Widget*>& getItems() const { return items_; }
+    // The widget children, in drawing order; other children are left where they are.
+    std::vector<Widget*> getItems() const;
     Widget* getItem(std::size_t index) const;
     // The item's position in the list, or -1.
     long getIndex(const Widget* item) const;
@@ -46,30 +48,26 @@ public:
     void jumpToTop() { setScrollOffset(0.0f); }
     void jumpToBottom() { setScrollOffset(getMaxScrollOffset()); }
     void setScrollOffset(float offset);
-    Node* getInnerContainer() const { return container_; }
 
+    Widget* clone() const override;
     void setContentSize(const Size& size) override;
     void update(float dt) override;
     void interceptTouch(TouchPhase phase, Widget* sender, Touch* touch) override;
 
-protected:
+  protected:
     ListView();
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget& model) override;
-    void cloneChildrenInto(Widget& copy) const override;
     bool onOwnTouchBegan(Touch* touch) override;
     void onOwnTouchMoved(Touch* touch) override;
     void onOwnTouchEnded(Touch* touch, bool cancelled) override;
 
-private:
+  private:
     float along(const Vec2& v) const { return direction_ == ListDirection::Vertical ? v.y : v.x; }
     void beginDrag(Touch* touch);
     void dragBy(float distance);
     void endDrag();
-    void applyOffset();
 
-    Node* container_ = nullptr;
-    std::vector<Widget*> items_;
     ListDirection direction_ = ListDirection::Vertical;
     float margin_ = 0.0f;
     bool bounce_ = false;

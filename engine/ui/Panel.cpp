@@ -23,7 +23,8 @@ void Panel::setBackgroundImage(const std::string& picture, PictureSource source)
 }
 
 void Panel::visit(Renderer& renderer, const DrawContext& parent) {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     if (!clipping_) {
         Widget::visit(renderer, parent);
         return;

@@ -8,7 +8,8 @@ namespace engine {
 namespace ui {
 
 SpriteFrame* loadPicture(const std::string& name, PictureSource source) {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     if (source == PictureSource::Sheet) {
         return SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     }

@@ -27,11 +27,18 @@ Text* Text::create(const std::string& text, const std::string& fontName, float f
 
 void Text::rebuild() {
     texture_.reset(TextRasterizer::render(style_, text_));
-    setContentSize(texture_ ? texture_->getContentSize() : Size());
+    if (!fixedArea_)
+        Widget::setContentSize(texture_ ? texture_->getContentSize() : Size());
+}
+
+void Text::setContentSize(const Size& size) {
+    fixedArea_ = true;
+    Widget::setContentSize(size);
 }
 
 void Text::setString(const std::string& text) {
-    if (text == text_ && (texture_ || text.empty())) return;
+    if (text == text_ && (texture_ || text.empty()))
+        return;
     text_ = text;
     rebuild();
 }
@@ -71,10 +78,14 @@ void Text::disableEffects() {
 }
 
 void Text::draw(Renderer& renderer, const DrawContext& context) {
-    if (!texture_) return;
-    const Size& size = getContentSize();
-    renderer.drawQuad(makeQuad(context.nodeToWorld, Rect(0.0f, 0.0f, size.width, size.height),
-                               texture_.get(), Rect(Vec2(), texture_->getContentSize()),
+    if (!texture_)
+        return;
+    // The text keeps its own size; a larger or smaller content size is an area it is centred in.
+    const Size& area = getContentSize();
+    const Size picture = texture_->getContentSize();
+    const Rect local((area.width - picture.width) * 0.5f, (area.height - picture.height) * 0.5f,
+                     picture.width, picture.height);
+    renderer.drawQuad(makeQuad(context.nodeToWorld, local, texture_.get(), Rect(Vec2(), picture),
                                Color4B(context.color, context.opacity)));
 }
 
@@ -87,6 +98,7 @@ void Text::copySpecialProperties(const Widget& model) {
     text_ = other.text_;
     style_ = other.style_;
     texture_ = other.texture_;
+    fixedArea_ = other.fixedArea_;
 }
 
 }  // namespace ui

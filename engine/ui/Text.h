@@ -11,9 +11,10 @@ namespace engine {
 namespace ui {
 
 // A line (or lines) of text. The content size is the measured size of the text with its
-// outline and shadow; it is drawn from a picture made offscreen whenever text or style change.
+// outline and shadow, set again whenever text or style change; a content size set by hand is an
+// area the text is centred in. It is drawn from a picture made offscreen.
 class Text : public Widget {
-public:
+  public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
 
@@ -36,19 +37,24 @@ public:
     // The picture drawn now (null for an empty text).
     const Texture* getRenderedTexture() const { return texture_.get(); }
 
+    // Fixes the area the text is centred in; the text no longer resizes the node.
+    void setContentSize(const Size& size) override;
+    bool hasFixedArea() const { return fixedArea_; }
+
     void draw(Renderer& renderer, const DrawContext& context) override;
 
-protected:
+  protected:
     Text();
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget& model) override;
 
-private:
+  private:
     void rebuild();
 
     std::string text_;
     TextStyle style_;
     RefPtr<Texture> texture_;
+    bool fixedArea_ = false;
 };
 
 }  // namespace ui

@@ -8,7 +8,8 @@ TextField* focusedField = nullptr;
 
 std::size_t countCodePoints(const std::string& text) {
     std::size_t count = 0;
-    for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
+    for (unsigned char c : text)
+        count += (c & 0xC0) != 0x80 ? 1 : 0;
     return count;
 }
 
@@ -19,7 +20,8 @@ TextField::TextField() : label_(Text::create()) {
 }
 
 TextField::~TextField() {
-    if (focusedField == this) focusedField = nullptr;
+    if (focusedField == this)
+        focusedField = nullptr;
 }
 
 TextField* TextField::create() {
@@ -98,40 +100,49 @@ void TextField::setPasswordEnabled(bool enabled) {
 }
 
 void TextField::attachWithIME() {
-    if (focusedField == this) return;
-    if (focusedField) focusedField->detachWithIME();
+    if (focusedField == this)
+        return;
+    if (focusedField)
+        focusedField->detachWithIME();
     focusedField = this;
     notify(TextFieldEventType::AttachWithIME);
 }
 
 void TextField::detachWithIME() {
-    if (focusedField != this) return;
+    if (focusedField != this)
+        return;
     focusedField = nullptr;
     notify(TextFieldEventType::DetachWithIME);
 }
 
 void TextField::insertText(const std::string& text) {
-    if (!isAttached() || text.empty()) return;
+    if (!isAttached() || text.empty())
+        return;
     std::string accepted;
     std::size_t length = countCodePoints(text_);
     for (std::size_t i = 0; i < text.size();) {
         std::size_t next = i + 1;
-        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
-        if (maxLength_ > 0 && length >= static_cast<std::size_t>(maxLength_)) break;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
+        if (maxLength_ > 0 && length >= static_cast<std::size_t>(maxLength_))
+            break;
         accepted.append(text, i, next - i);
         ++length;
         i = next;
     }
-    if (accepted.empty()) return;
+    if (accepted.empty())
+        return;
     text_ += accepted;
     refreshLabel();
     notify(TextFieldEventType::InsertText);
 }
 
 void TextField::deleteBackward() {
-    if (!isAttached() || text_.empty()) return;
+    if (!isAttached() || text_.empty())
+        return;
     std::size_t end = text_.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
+        --end;
     text_.erase(end);
     refreshLabel();
     notify(TextFieldEventType::DeleteBackward);

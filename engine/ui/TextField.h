@@ -16,7 +16,7 @@ enum class TextFieldEventType { AttachWithIME, DetachWithIME, InsertText, Delete
 // input then arrives through insertText and deleteBackward. With nothing typed it shows the
 // placeholder in the placeholder colour. Touch is on from creation.
 class TextField : public Widget {
-public:
+  public:
     using EventCallback = std::function<void(Ref* sender, TextFieldEventType type)>;
 
     static TextField* create();
@@ -53,14 +53,14 @@ public:
     void onExit() override;
     void draw(Renderer& renderer, const DrawContext& context) override;
 
-protected:
+  protected:
     TextField();
     ~TextField() override;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget& model) override;
     void onReleasedInside() override;
 
-private:
+  private:
     void refreshLabel();
     void notify(TextFieldEventType type);
 

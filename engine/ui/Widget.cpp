@@ -40,7 +40,8 @@ void Widget::setTouchEnabled(bool enabled) {
 void Widget::registerListener() {
     // A clean-up (removal from the parent) drops the listener; a widget added again gets a new
     // one when it enters the stage.
-    if (listener_ && listener_->isRegistered()) return;
+    if (listener_ && listener_->isRegistered())
+        return;
     EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(swallowTouches_);
     listener->onTouchBegan = [this](Touch* touch) { return handleBegan(touch); };
@@ -49,30 +50,35 @@ void Widget::registerListener() {
     listener->onTouchCancelled = [this](Touch* touch) { handleEnded(touch, true); };
     listener_.reset(listener);
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
-                                                                                       this);
+                                                                                        this);
 }
 
 void Widget::onEnter() {
     Node::onEnter();
-    if (touchEnabled_) registerListener();
+    if (touchEnabled_)
+        registerListener();
 }
 
 void Widget::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (!enabled) highlighted_ = false;
+    if (!enabled)
+        highlighted_ = false;
     onLookChanged();
 }
 
 void Widget::setBright(bool bright) {
-    if (bright_ == bright) return;
+    if (bright_ == bright)
+        return;
     bright_ = bright;
     onLookChanged();
 }
 
 void Widget::setSwallowTouches(bool swallow) {
     swallowTouches_ = swallow;
-    if (listener_) listener_->setSwallowTouches(swallow);
+    if (listener_)
+        listener_->setSwallowTouches(swallow);
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
@@ -82,17 +88,21 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 }
 
 bool Widget::isReachableAt(const Vec2& worldPoint) const {
-    if (!isRunning()) return false;
+    if (!isRunning())
+        return false;
     for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
+        if (!node->isVisible())
+            return false;
     }
     for (const Node* node = getParent(); node; node = node->getParent()) {
         if (auto* clip = dynamic_cast<const ClippingRectangleNode*>(node)) {
-            if (clip->isClippingEnabled() && !clip->getWorldClippingRegion().containsPoint(worldPoint)) {
+            if (clip->isClippingEnabled() &&
+                !clip->getWorldClippingRegion().containsPoint(worldPoint)) {
                 return false;
             }
         } else if (auto* widget = dynamic_cast<const Widget*>(node)) {
-            if (widget->isClippingChildren() && !widget->hitTest(worldPoint)) return false;
+            if (widget->isClippingChildren() && !widget->hitTest(worldPoint))
+                return false;
         }
     }
     return true;
@@ -108,7 +118,8 @@ void Widget::notify(TouchEventType type) {
 
 void Widget::passToAncestors(TouchPhase phase, Touch* touch) {
     for (Node* node = getParent(); node; node = node->getParent()) {
-        if (auto* widget = dynamic_cast<Widget*>(node)) widget->interceptTouch(phase, this, touch);
+        if (auto* widget = dynamic_cast<Widget*>(node))
+            widget->interceptTouch(phase, this, touch);
     }
 }
 
@@ -132,7 +143,8 @@ void Widget::handleMoved(Touch* touch) {
     onOwnTouchMoved(touch);
     passToAncestors(TouchPhase::Moved, touch);
     if (!pressCancelled_) {
-        bool inside = enabled_ && hitTest(touch->getLocation()) && isReachableAt(touch->getLocation());
+        bool inside =
+            enabled_ && hitTest(touch->getLocation()) && isReachableAt(touch->getLocation());
         if (inside != highlighted_) {
             highlighted_ = inside;
             onPressStateChanged();
@@ -152,7 +164,8 @@ void Widget::handleEnded(Touch* touch, bool cancelled) {
                       isReachableAt(touch->getLocation());
         highlighted_ = false;
         onPressStateChanged();
-        if (inside) onReleasedInside();
+        if (inside)
+            onReleasedInside();
         notify(inside ? TouchEventType::Ended : TouchEventType::Canceled);
     }
     pressCancelled_ = false;
@@ -160,7 +173,8 @@ void Widget::handleEnded(Touch* touch, bool cancelled) {
 }
 
 void Widget::cancelPress() {
-    if (pressCancelled_) return;
+    if (pressCancelled_)
+        return;
     pressCancelled_ = true;
     highlighted_ = false;
     onPressStateChanged();
@@ -192,9 +206,11 @@ Widget* Widget::clone() const {
 
 void Widget::drawFrame(Renderer& renderer, const DrawContext& context, const SpriteFrame* frame,
                        bool dim) const {
-    if (!frame) return;
+    if (!frame)
+        return;
     Color3B color = context.color;
-    if (dim) color = Color3B(color.r / 2, color.g / 2, color.b / 2);
+    if (dim)
+        color = Color3B(color.r / 2, color.g / 2, color.b / 2);
     const Size& size = getContentSize();
     renderer.drawQuad(makeQuad(context.nodeToWorld, Rect(0.0f, 0.0f, size.width, size.height),
                                frame->getTexture(), frame->getPixelRect(),

@@ -21,7 +21,7 @@ enum class TouchEventType { Began, Moved, Ended, Canceled };
 // default), hides it from the listeners below. A touch that ends outside the widget, or that a
 // scrolling list takes over, ends as Canceled instead of Ended.
 class Widget : public Node {
-public:
+  public:
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
 
     static Widget* create();
@@ -60,7 +60,7 @@ public:
     // A descendant's touch passes through its widget ancestors (lists scroll with it).
     virtual void interceptTouch(TouchPhase, Widget*, Touch*) {}
 
-protected:
+  protected:
     Widget();
     ~Widget() override;
 
@@ -82,7 +82,7 @@ protected:
     void drawFrame(Renderer& renderer, const DrawContext& context, const SpriteFrame* frame,
                    bool dim) const;
 
-private:
+  private:
     void registerListener();
     bool handleBegan(Touch* touch);
     void handleMoved(Touch* touch);

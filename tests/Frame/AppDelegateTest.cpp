@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Classes/Data/MyRoleDataMgr.h"
+#include "Classes/Data/MyTextDataMgr.h"
 #include "Classes/Frame/AppDelegate.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
@@ -12,6 +14,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -66,6 +69,27 @@ TEST_F(AppDelegateTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
     EXPECT_FALSE(poAudio->isPaused());
     stepFrames(5);
     EXPECT_EQ(roDirector.getTotalFrames(), uiFrames + 5);
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+}
+
+TEST_F(AppDelegateTest, LaunchLoadsEveryTableCleanlyAndBackgroundPausesAudio) {
+    auto poOwned = std::make_unique<engine::SilentAudioBackend>();
+    engine::SilentAudioBackend* poBackend = poOwned.get();
+    engine::AudioEngine::getInstance().setBackend(std::move(poOwned));
+    {
+        LogCapture oLog;
+        ASSERT_TRUE(_poApp->applicationDidFinishLaunching());
+        for (const char* szBad : {"JsonReader", "unspport", "is not a", "is not object"}) {
+            EXPECT_FALSE(oLog.contains(szBad)) << szBad;
+        }
+    }
+    EXPECT_EQ(MyRoleDataMgr::GetInstance()->GetData(1)->usID, 1);
+    EXPECT_FALSE(MyTextDataMgr::GetInstance()->GetData(39)->strText.empty());
+
+    _poApp->applicationDidEnterBackground();
+    EXPECT_TRUE(poBackend->isPaused());
+    _poApp->applicationWillEnterForeground();
+    EXPECT_FALSE(poBackend->isPaused());
     engine::AudioEngine::getInstance().setBackend(nullptr);
 }
 

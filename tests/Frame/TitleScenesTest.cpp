@@ -25,7 +25,7 @@ const engine::Vec2 kStartButton(320, 420);
 const engine::Vec2 kAnywhere(100, 1000);
 
 class TitleScenesTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         AppDelegate::SetRandomSeed(7);
@@ -41,26 +41,32 @@ protected:
     // Steps frames until the condition holds; false after `limit` frames.
     bool stepUntil(const std::function<bool()>& condition, int limit) {
         for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
+            if (condition())
+                return true;
             stepFrames(1);
         }
         return condition();
     }
     HomeScene* title() const {
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        if (!scene || scene->getChildren().empty()) return nullptr;
+        if (!scene || scene->getChildren().empty())
+            return nullptr;
         return dynamic_cast<HomeScene*>(scene->getChildren().front());
     }
     bool onTitle() const { return title() != nullptr; }
-    engine::Node* find(const char* name) const { return title() ? title()->findDescendantByName(name) : nullptr; }
+    engine::Node* find(const char* name) const {
+        return title() ? title()->findDescendantByName(name) : nullptr;
+    }
     bool secondPageShown() const {
         engine::Node* page = find("headpage2");
         return page && page->isVisible();
     }
     void tap(const engine::Vec2& point) {
-        engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 1, point);
+        engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 1,
+                                                                point);
         stepFrames(1);
-        engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Ended, 1, point);
+        engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Ended, 1,
+                                                                point);
         stepFrames(1);
     }
     // Opens the title and waits until its second page shows.
@@ -95,7 +101,8 @@ TEST_F(TitleScenesTest, TheLogoFadesInAndOutThenTheTitleFollows) {
     ASSERT_TRUE(stepUntil([this] { return onTitle(); }, 100));
     EXPECT_EQ(MySceneMgr::GetInstance()->_eSceneType, SceneType_Home);
     EXPECT_TRUE(log.contains("HomeScene: title scene entered"));
-    for (int sheet = 0; sheet < 6; ++sheet) EXPECT_TRUE(log.contains("preload " + std::to_string(sheet)));
+    for (int sheet = 0; sheet < 6; ++sheet)
+        EXPECT_TRUE(log.contains("preload " + std::to_string(sheet)));
 }
 
 TEST_F(TitleScenesTest, TheTitleShowsTheVersionOnBothPagesAndStartsWithTheFirst) {
@@ -105,7 +112,8 @@ TEST_F(TitleScenesTest, TheTitleShowsTheVersionOnBothPagesAndStartsWithTheFirst)
     MyPlatformInterface::GetInstance()->GetAppVersion(szVersion, sizeof(szVersion));
     EXPECT_STRNE(szVersion, "");
     for (const char* page : {"headpage", "headpage2"}) {
-        auto* version = dynamic_cast<engine::ui::Text*>(find(page)->findDescendantByName("Version_Number"));
+        auto* version =
+            dynamic_cast<engine::ui::Text*>(find(page)->findDescendantByName("Version_Number"));
         ASSERT_NE(version, nullptr) << page;
         EXPECT_EQ(version->getString(), szVersion) << page;
     }
@@ -137,12 +145,15 @@ TEST_F(TitleScenesTest, TapsWaitForTheFirstPageThenTheFirstTapStartsOnce) {
     EXPECT_FALSE(find("Loading")->isVisible());
 
     ASSERT_TRUE(stepUntil([this] { return secondPageShown(); }, 120));
-    engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 1, kAnywhere);
+    engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 1,
+                                                            kAnywhere);
     stepFrames(1);
     EXPECT_TRUE(find("Loading")->isVisible());
     EXPECT_EQ(log.count(kShowAd), 1u);
-    engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Ended, 1, kAnywhere);
-    engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 2, kStartButton);
+    engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Ended, 1,
+                                                            kAnywhere);
+    engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 2,
+                                                            kStartButton);
     stepFrames(1);
     EXPECT_TRUE(stepUntil([this] { return !onTitle(); }, 3));
     tap(kAnywhere);
@@ -162,10 +173,12 @@ TEST_F(TitleScenesTest, TheStartButtonShowsTheInterstitialOnlyToReturningPlayers
         HomeScene::SetNewPlayerStandIn(c.newPlayer);
         reachSecondPage();
         LogCapture log;
-        engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 1, kStartButton);
+        engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 1,
+                                                                kStartButton);
         stepFrames(1);
         EXPECT_FALSE(find("Loading")->isVisible()) << "the button waits for the touch to end";
-        engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Ended, 1, kStartButton);
+        engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Ended, 1,
+                                                                kStartButton);
         stepFrames(1);
         EXPECT_EQ(log.count(kShowAd), c.ads) << "new player " << c.newPlayer;
         EXPECT_TRUE(stepUntil([this] { return !onTitle(); }, 3));

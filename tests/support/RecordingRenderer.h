@@ -7,7 +7,7 @@
 
 // Keeps every quad it is asked to draw, with the clip rectangle in force at that moment.
 class RecordingRenderer : public engine::Renderer {
-public:
+  public:
     struct DrawnQuad {
         engine::Quad quad;
         bool clipped = false;
@@ -24,12 +24,13 @@ public:
         clips_.push_back(clips_.empty() ? rect : clips_.back().intersection(rect));
     }
     void popClipRect() override {
-        if (!clips_.empty()) clips_.pop_back();
+        if (!clips_.empty())
+            clips_.pop_back();
     }
     std::size_t clipDepth() const { return clips_.size(); }
 
     std::vector<DrawnQuad> quads;
 
-private:
+  private:
     std::vector<engine::Rect> clips_;
 };

@@ -26,20 +26,24 @@ struct Rgba {
 
 // A straight-alpha canvas with a few shape primitives.
 class Canvas {
-public:
-    Canvas(int width, int height) : width_(width), height_(height), pixels_(std::size_t(width) * height * 4, 0) {}
+  public:
+    Canvas(int width, int height)
+        : width_(width), height_(height), pixels_(std::size_t(width) * height * 4, 0) {}
     int width() const { return width_; }
     int height() const { return height_; }
 
     void blend(int x, int y, Rgba c, float coverage = 1.0f) {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+        if (x < 0 || y < 0 || x >= width_ || y >= height_)
+            return;
         std::uint8_t* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
         float sa = c.a / 255.0f * std::clamp(coverage, 0.0f, 1.0f);
         float da = p[3] / 255.0f;
         float oa = sa + da * (1.0f - sa);
-        if (oa <= 0.0f) return;
+        if (oa <= 0.0f)
+            return;
         const std::uint8_t src[3] = {c.r, c.g, c.b};
-        for (int i = 0; i < 3; ++i) p[i] = std::uint8_t(std::lround((src[i] * sa + p[i] * da * (1.0f - sa)) / oa));
+        for (int i = 0; i < 3; ++i)
+            p[i] = std::uint8_t(std::lround((src[i] * sa + p[i] * da * (1.0f - sa)) / oa));
         p[3] = std::uint8_t(std::lround(oa * 255.0f));
     }
 
@@ -63,9 +67,11 @@ public:
     void verticalGradient(Rgba top, Rgba bottom) {
         for (int y = 0; y < height_; ++y) {
             float t = height_ > 1 ? float(y) / float(height_ - 1) : 0.0f;
-            Rgba c{std::uint8_t(top.r + (bottom.r - top.r) * t), std::uint8_t(top.g + (bottom.g - top.g) * t),
+            Rgba c{std::uint8_t(top.r + (bottom.r - top.r) * t),
+                   std::uint8_t(top.g + (bottom.g - top.g) * t),
                    std::uint8_t(top.b + (bottom.b - top.b) * t), 255};
-            for (int x = 0; x < width_; ++x) blend(x, y, c);
+            for (int x = 0; x < width_; ++x)
+                blend(x, y, c);
         }
     }
 
@@ -77,7 +83,8 @@ public:
         style.outlineSize = 2;
         style.outlineColor = engine::Color4B(outline.r, outline.g, outline.b, outline.a);
         engine::Texture* rendered = engine::TextRasterizer::render(style, words);
-        if (!rendered) return;
+        if (!rendered)
+            return;
         const auto& px = rendered->getPixels();
         int left = int(cx) - rendered->getWidth() / 2;
         int top = int(cy) - rendered->getHeight() / 2;
@@ -92,7 +99,8 @@ public:
     // Copies another canvas in at (x, y).
     void paste(const Canvas& other, int x, int y) {
         for (int row = 0; row < other.height_; ++row) {
-            std::copy_n(&other.pixels_[std::size_t(row) * other.width_ * 4], std::size_t(other.width_) * 4,
+            std::copy_n(&other.pixels_[std::size_t(row) * other.width_ * 4],
+                        std::size_t(other.width_) * 4,
                         &pixels_[(std::size_t(row + y) * width_ + x) * 4]);
         }
     }
@@ -104,7 +112,7 @@ public:
         return saved;
     }
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
@@ -131,7 +139,8 @@ Canvas buttonFace(int w, int h, Rgba body, Rgba rim, const std::string& label, f
     Canvas c(w, h);
     c.roundRect(0, 0, float(w), float(h), h * 0.3f, rim);
     c.roundRect(4, 4 + offset, float(w) - 4, float(h) - 6 + offset, h * 0.25f, body);
-    if (!label.empty()) c.text(label, h * 0.42f, kBone, rim, w / 2.0f, h / 2.0f + offset);
+    if (!label.empty())
+        c.text(label, h * 0.42f, kBone, rim, w / 2.0f, h / 2.0f + offset);
     return c;
 }
 
@@ -143,7 +152,8 @@ Canvas roundIcon(int size, Rgba body, Rgba mark, bool crossed, bool pressed) {
     c.roundRect(r - 10, r - 8, r + 2, r + 8, 2, mark);
     c.roundRect(r + 2, r - 14, r + 8, r + 14, 2, mark);
     if (crossed) {
-        for (int i = -int(r) + 8; i < int(r) - 8; ++i) c.circle(r + i, r + i, 3, kRed);
+        for (int i = -int(r) + 8; i < int(r) - 8; ++i)
+            c.circle(r + i, r + i, 3, kRed);
     }
     return c;
 }
@@ -161,8 +171,8 @@ struct Frame {
 };
 
 // Packs frames on shelves into one texture and writes the PNG and the frame list.
-bool writeSheet(const std::string& dir, const std::string& sheet, const std::string& texture, int width,
-                const std::vector<Frame>& frames) {
+bool writeSheet(const std::string& dir, const std::string& sheet, const std::string& texture,
+                int width, const std::vector<Frame>& frames) {
     int x = 0, y = 0, shelf = 0;
     std::vector<std::pair<int, int>> places;
     for (const Frame& f : frames) {
@@ -176,20 +186,23 @@ bool writeSheet(const std::string& dir, const std::string& sheet, const std::str
         shelf = std::max(shelf, f.canvas.height());
     }
     int height = 1;
-    while (height < y + shelf) height *= 2;
+    while (height < y + shelf)
+        height *= 2;
     Canvas atlas(width, height);
     std::string list = "{\n  \"texture\": \"" + texture + "\",\n  \"frames\": {\n";
     for (std::size_t i = 0; i < frames.size(); ++i) {
         atlas.paste(frames[i].canvas, places[i].first, places[i].second);
         char line[512];
-        std::snprintf(line, sizeof(line), "    \"%s\": {\"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}%s\n",
-                      frames[i].name.c_str(), places[i].first, places[i].second, frames[i].canvas.width(),
-                      frames[i].canvas.height(), i + 1 < frames.size() ? "," : "");
+        std::snprintf(
+            line, sizeof(line), "    \"%s\": {\"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}%s\n",
+            frames[i].name.c_str(), places[i].first, places[i].second, frames[i].canvas.width(),
+            frames[i].canvas.height(), i + 1 < frames.size() ? "," : "");
         list += line;
     }
     list += "  }\n}\n";
     FILE* out = std::fopen((dir + "/" + sheet).c_str(), "w");
-    if (!out) return false;
+    if (!out)
+        return false;
     std::fputs(list.c_str(), out);
     std::fclose(out);
     std::printf("wrote %s/%s\n", dir.c_str(), sheet.c_str());
@@ -214,7 +227,8 @@ bool writeTitleBackground(const std::string& dir) {
         c.roundRect(0, float(row), 10, float(row + 7), 1, kStoneDark);
         c.roundRect(70, float(row), 80, float(row + 7), 1, kStoneDark);
         c.roundRect(float(shift), float(row + 1), float(shift + 5), float(row + 6), 1, kStone);
-        c.roundRect(float(74 - shift), float(row + 1), float(79 - shift), float(row + 6), 1, kStone);
+        c.roundRect(float(74 - shift), float(row + 1), float(79 - shift), float(row + 6), 1,
+                    kStone);
     }
     for (int floor = 0; floor < 3; ++floor) {
         float y = 60.0f + floor * 28.0f;
@@ -244,17 +258,22 @@ bool writeSheets(const std::string& dir) {
     const Rgba kGreyDark{80, 80, 80, 255};
     bool ok = true;
     std::vector<Frame> wait;
-    wait.push_back({"Resource/UI/HeadPage/start-00.png", buttonFace(280, 96, kMoss, kMossDark, "START", 0)});
-    wait.push_back({"Resource/UI/HeadPage/start-01.png", buttonFace(280, 96, kMossDark, kNight, "START", 3)});
-    wait.push_back({"Resource/UI/HeadPage/start-02.png", buttonFace(280, 96, kGrey, kGreyDark, "START", 0)});
+    wait.push_back(
+        {"Resource/UI/HeadPage/start-00.png", buttonFace(280, 96, kMoss, kMossDark, "START", 0)});
+    wait.push_back(
+        {"Resource/UI/HeadPage/start-01.png", buttonFace(280, 96, kMossDark, kNight, "START", 3)});
+    wait.push_back(
+        {"Resource/UI/HeadPage/start-02.png", buttonFace(280, 96, kGrey, kGreyDark, "START", 0)});
     wait.push_back({"Resource/UI/HeadPage/tomb.png", tomb(96, 120)});
     wait.push_back({"Resource/UI/HeadPage/skull.png", skullIcon(96)});
     const char* music[] = {"musicc-00", "musicc-01", "musicc-02", "musicc-03"};
     const char* sound[] = {"soundc-00", "soundc-01", "soundc-02", "soundc-03"};
     for (int i = 0; i < 4; ++i) {
         bool off = i % 2 == 1, pressed = i >= 2;
-        wait.push_back({std::string("Resource/UI/Wait/") + music[i] + ".png", roundIcon(72, kMoss, kBone, off, pressed)});
-        wait.push_back({std::string("Resource/UI/Wait/") + sound[i] + ".png", roundIcon(72, kStone, kBone, off, pressed)});
+        wait.push_back({std::string("Resource/UI/Wait/") + music[i] + ".png",
+                        roundIcon(72, kMoss, kBone, off, pressed)});
+        wait.push_back({std::string("Resource/UI/Wait/") + sound[i] + ".png",
+                        roundIcon(72, kStone, kBone, off, pressed)});
     }
     ok &= writeSheet(dir + "/UI", "UI_Wait.plist", "UI_Wait.png", 512, wait);
 

@@ -28,26 +28,37 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders the game searches, in its order.
-const std::vector<std::string> kSearchPaths = {"Anim", "Combine", "Data", "Dafault", "Font",
+const std::vector<std::string> kSearchPaths = {"Anim",  "Combine",  "Data",  "Dafault", "Font",
                                                "Layer", "Particle", "Sound", "UI"};
 
 std::string kindOf(const engine::Node* node) {
     using namespace engine;
-    if (dynamic_cast<const ui::Button*>(node)) return "button";
-    if (dynamic_cast<const ui::CheckBox*>(node)) return "checkBox";
-    if (dynamic_cast<const ui::TextField*>(node)) return "textField";
-    if (dynamic_cast<const ui::Text*>(node)) return "text";
-    if (dynamic_cast<const ui::ImageView*>(node)) return "image";
-    if (dynamic_cast<const ui::ListView*>(node)) return "listView";
-    if (dynamic_cast<const ui::Panel*>(node)) return "panel";
-    if (dynamic_cast<const Sprite*>(node)) return "sprite";
-    if (dynamic_cast<const ClippingRectangleNode*>(node)) return "clip";
+    if (dynamic_cast<const ui::Button*>(node))
+        return "button";
+    if (dynamic_cast<const ui::CheckBox*>(node))
+        return "checkBox";
+    if (dynamic_cast<const ui::TextField*>(node))
+        return "textField";
+    if (dynamic_cast<const ui::Text*>(node))
+        return "text";
+    if (dynamic_cast<const ui::ImageView*>(node))
+        return "image";
+    if (dynamic_cast<const ui::ListView*>(node))
+        return "listView";
+    if (dynamic_cast<const ui::Panel*>(node))
+        return "panel";
+    if (dynamic_cast<const Sprite*>(node))
+        return "sprite";
+    if (dynamic_cast<const ClippingRectangleNode*>(node))
+        return "clip";
     return "node";
 }
 
 bool kindMatches(const engine::Node* node, const std::string& wanted) {
-    if (wanted == "any") return true;
-    if (wanted == "widget") return dynamic_cast<const engine::ui::Widget*>(node) != nullptr;
+    if (wanted == "any")
+        return true;
+    if (wanted == "widget")
+        return dynamic_cast<const engine::ui::Widget*>(node) != nullptr;
     return kindOf(node) == wanted;
 }
 
@@ -55,7 +66,8 @@ bool kindMatches(const engine::Node* node, const std::string& wanted) {
 std::vector<std::string> filesWithExtension(const std::string& dir, const std::string& extension) {
     std::vector<std::string> found;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end;
+         it.increment(error)) {
         if (it->is_regular_file() && it->path().extension() == extension) {
             found.push_back(fs::relative(it->path(), dir).generic_string());
         }
@@ -65,7 +77,7 @@ std::vector<std::string> filesWithExtension(const std::string& dir, const std::s
 }
 
 class Linter {
-public:
+  public:
     explicit Linter(Report& report) : report_(report) {}
 
     void problem(const std::string& file, const std::string& what) {
@@ -75,19 +87,24 @@ public:
     void loadSheet(const std::string& sheet, const std::string& texture) {
         ++report_.sheets;
         if (!engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet, texture)) {
-            problem(sheet, "does not load with texture " + texture + " (" + lastEngineMessage_ + ")");
+            problem(sheet,
+                    "does not load with texture " + texture + " (" + lastEngineMessage_ + ")");
         }
     }
 
-    void checkPictures(const std::string& file, const engine::NodeDef& node, const std::string& where) {
+    void checkPictures(const std::string& file, const engine::NodeDef& node,
+                       const std::string& where) {
         for (const auto& [property, picture] : node.pictures) {
-            std::string at = where + (node.name.empty() ? "" : " \"" + node.name + "\"") + " " + property;
+            std::string at =
+                where + (node.name.empty() ? "" : " \"" + node.name + "\"") + " " + property;
             if (picture.source == engine::ui::PictureSource::Sheet) {
                 if (!engine::SpriteFrameCache::getInstance().hasSpriteFrame(picture.name)) {
-                    problem(file, at + " names sprite frame \"" + picture.name + "\", which no sheet has");
+                    problem(file, at + " names sprite frame \"" + picture.name +
+                                      "\", which no sheet has");
                 }
             } else if (!engine::TextureCache::getInstance().addImage(picture.name)) {
-                problem(file, at + " names picture file \"" + picture.name + "\", which cannot be loaded");
+                problem(file, at + " names picture file \"" + picture.name +
+                                  "\", which cannot be loaded");
             }
         }
         for (std::size_t i = 0; i < node.children.size(); ++i) {
@@ -106,12 +123,15 @@ public:
         engine::RefPtr<engine::Node> root(engine::LayoutReader::buildNode(layout));
         for (const engine::TrackDef& track : layout.timeline.tracks) {
             if (!engine::LayoutReader::findNodeByPath(root.get(), track.nodePath)) {
-                problem(file, "the timeline animates \"" + track.nodePath + "\", which is not in the layout");
+                problem(file, "the timeline animates \"" + track.nodePath +
+                                  "\", which is not in the layout");
             }
-            if (track.property != engine::TrackProperty::SpriteFrame) continue;
+            if (track.property != engine::TrackProperty::SpriteFrame)
+                continue;
             for (const engine::KeyframeDef& key : track.keys) {
                 if (!engine::SpriteFrameCache::getInstance().hasSpriteFrame(key.frameName)) {
-                    problem(file, "the timeline shows sprite frame \"" + key.frameName + "\", which no sheet has");
+                    problem(file, "the timeline shows sprite frame \"" + key.frameName +
+                                      "\", which no sheet has");
                 }
             }
         }
@@ -128,22 +148,26 @@ public:
         }
         if (document.HasMember("files") && document["files"].IsArray()) {
             for (const auto& file : document["files"].GetArray()) {
-                if (!file.IsString() || !engine::FileUtils::getInstance().isFileExist(file.GetString())) {
-                    problem(name, std::string("the code loads \"") + (file.IsString() ? file.GetString() : "?") +
+                if (!file.IsString() ||
+                    !engine::FileUtils::getInstance().isFileExist(file.GetString())) {
+                    problem(name, std::string("the code loads \"") +
+                                      (file.IsString() ? file.GetString() : "?") +
                                       "\", which does not exist");
                 }
             }
         }
         if (document.HasMember("sheets") && document["sheets"].IsArray()) {
             for (const auto& pair : document["sheets"].GetArray()) {
-                if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString() || !pair[1].IsString()) {
+                if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString() ||
+                    !pair[1].IsString()) {
                     problem(name, "each sheet entry must be [sheet, texture]");
                     continue;
                 }
                 loadSheet(pair[0].GetString(), pair[1].GetString());
             }
         }
-        if (!document.HasMember("layouts") || !document["layouts"].IsObject()) return;
+        if (!document.HasMember("layouts") || !document["layouts"].IsObject())
+            return;
         for (const auto& entry : document["layouts"].GetObject()) {
             const std::string file = entry.name.GetString();
             engine::LayoutDef layout;
@@ -162,7 +186,8 @@ public:
                     if (!found) {
                         problem(file, "has no node \"" + path + "\", which the code looks up");
                     } else if (!kindMatches(found, kind)) {
-                        problem(file, "node \"" + path + "\" is a " + kindOf(found) + ", the code needs a " + kind);
+                        problem(file, "node \"" + path + "\" is a " + kindOf(found) +
+                                          ", the code needs a " + kind);
                     }
                 }
             }
@@ -179,7 +204,8 @@ public:
 
     void run(const std::string& resourceDir) {
         // Engine messages (parse errors and the like) are kept to quote them in problems.
-        engine::LogSink previous = engine::setLogSink([this](std::string_view line) { lastEngineMessage_ = line; });
+        engine::LogSink previous =
+            engine::setLogSink([this](std::string_view line) { lastEngineMessage_ = line; });
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setResourceRoot(resourceDir);
         files.setSearchPaths(kSearchPaths);
@@ -188,22 +214,26 @@ public:
         checkRequirements();
         // Other sheets: the texture named in the sheet, in the sheet's folder.
         for (const std::string& sheet : filesWithExtension(resourceDir, ".plist")) {
-            if (engine::SpriteFrameCache::getInstance().isSheetLoaded(fs::path(sheet).filename().string())) continue;
+            if (engine::SpriteFrameCache::getInstance().isSheetLoaded(
+                    fs::path(sheet).filename().string()))
+                continue;
             rapidjson::Document document;
             std::string text = files.getStringFromFile(sheet);
             document.Parse(text.c_str(), text.size());
             std::string texture = fs::path(sheet).replace_extension(".png").generic_string();
             if (!document.HasParseError() && document.IsObject() && document.HasMember("texture") &&
                 document["texture"].IsString()) {
-                texture = (fs::path(sheet).parent_path() / document["texture"].GetString()).generic_string();
+                texture = (fs::path(sheet).parent_path() / document["texture"].GetString())
+                              .generic_string();
             }
             loadSheet(sheet, texture);
         }
-        for (const std::string& layout : filesWithExtension(resourceDir, ".csb")) checkLayout(layout);
+        for (const std::string& layout : filesWithExtension(resourceDir, ".csb"))
+            checkLayout(layout);
         engine::setLogSink(previous);
     }
 
-private:
+  private:
     Report& report_;
     std::string lastEngineMessage_;
 };

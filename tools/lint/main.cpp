@@ -1,22 +1,19 @@
-// Checks the game's content; exit status 1 lists every problem.
-//
-//   layout-lint RESOURCE_DIR
+// Lints the data pack: cryptrail-lint-tables [RESOURCE_ROOT]. Exits 1 when a rule is broken;
+// missing files are listed as warnings only.
 #include <cstdio>
 
-#include "engine/core/AutoreleasePool.h"
 #include "engine/scene/Director.h"
-#include "tools/lint/ContentLinter.h"
+#include "tools/lint/TableLint.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: layout-lint RESOURCE_DIR\n");
-        return 2;
-    }
-    ContentLinter::Report report = ContentLinter::lintResources(argv[1]);
-    for (const std::string& problem : report.problems) std::printf("layout-lint: %s\n", problem.c_str());
-    std::printf("layout-lint: %d layouts, %d sheets, %zu problems\n", report.layouts, report.sheets,
-                report.problems.size());
-    engine::AutoreleasePool::instance().drain();
-    if (engine::Director::hasInstance()) engine::Director::destroyInstance();
-    return report.problems.empty() ? 0 : 1;
+    std::string szRoot = argc > 1 ? argv[1] : "Resources";
+    TableLintReport oReport = LintTables(szRoot);
+    engine::Director::destroyInstance();
+    for (const std::string& szLine : oReport.vecWarnings)
+        std::printf("warning: %s\n", szLine.c_str());
+    for (const std::string& szLine : oReport.vecErrors)
+        std::printf("error: %s\n", szLine.c_str());
+    std::printf("lint-tables: %zu error(s), %zu warning(s)\n", oReport.vecErrors.size(),
+                oReport.vecWarnings.size());
+    return oReport.vecErrors.empty() ? 0 : 1;
 }

@@ -27,7 +27,7 @@ namespace {
 // Layout files written into the test's own directory, found through a search path; the
 // title sheet is loaded for the sprite frames.
 class LayoutReaderTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::FileUtils::getInstance().setSearchPaths({dataDir(), "UI", "Dafault"});
@@ -170,8 +170,8 @@ TEST_F(LayoutReaderTest, BuildsEveryKindWithItsProperties) {
     scene->addChild(root);
     root->runAction(timeline);
     timeline->gotoFrameAndPause(12);
-    EXPECT_EQ(skull->getSpriteFrame(),
-              engine::SpriteFrameCache::getInstance().getSpriteFrameByName("Resource/UI/HeadPage/tomb.png"));
+    EXPECT_EQ(skull->getSpriteFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName(
+                                           "Resource/UI/HeadPage/tomb.png"));
 }
 
 TEST_F(LayoutReaderTest, MalformedOrMissingFilesAreLoggedWithTheirNameAndGiveNull) {
@@ -184,21 +184,28 @@ TEST_F(LayoutReaderTest, MalformedOrMissingFilesAreLoggedWithTheirNameAndGiveNul
         {"{\"root\": {", "not JSON"},
         {"[1, 2]", "needs an object with \"root\""},
         {R"({"root": {"kind": "gadget"}})", "unknown kind \"gadget\""},
-        {R"({"root": {"children": [{"kind": "text", "fontSize": "big"}]}})", "root.children[0].fontSize: must be a number"},
-        {R"({"root": {"children": [{"kind": "text", "normal": "x"}]}})", "normal: is not a property of kind \"text\""},
+        {R"({"root": {"children": [{"kind": "text", "fontSize": "big"}]}})",
+         "root.children[0].fontSize: must be a number"},
+        {R"({"root": {"children": [{"kind": "text", "normal": "x"}]}})",
+         "normal: is not a property of kind \"text\""},
         {R"({"root": {"kind": "panel"}})", "the root must be a plain node"},
         {R"({"root": {"children": [{"position": [1]}]}})", "position: must be [x, y]"},
-        {R"({"root": {"children": [{"kind": "listView", "children": [{"kind": "sprite"}]}]}})", "list items must be widgets"},
-        {R"({"root": {}, "timeline": {"duration": 10, "animations": [{"name": "A", "start": 0, "end": 11}]}})", "start <= end <= duration"},
+        {R"({"root": {"children": [{"kind": "listView", "children": [{"kind": "sprite"}]}]}})",
+         "list items must be widgets"},
+        {R"({"root": {}, "timeline": {"duration": 10, "animations": [{"name": "A", "start": 0, "end": 11}]}})",
+         "start <= end <= duration"},
         {R"({"root": {}, "timeline": {"duration": 10, "tracks": [{"node": "a", "property": "opacity",
-            "keys": [{"frame": 5, "value": 1}, {"frame": 2, "value": 0}]}]}})", "rising frame order"},
-        {R"({"root": {}, "timeline": {"duration": 10, "tracks": [{"node": "a", "property": "wobble", "keys": []}]}})", "unknown property \"wobble\""},
+            "keys": [{"frame": 5, "value": 1}, {"frame": 2, "value": 0}]}]}})",
+         "rising frame order"},
+        {R"({"root": {}, "timeline": {"duration": 10, "tracks": [{"node": "a", "property": "wobble", "keys": []}]}})",
+         "unknown property \"wobble\""},
         {R"({"root": {}, "timeline": {"animations": []}})", "needs \"duration\""},
     };
     int index = 0;
     for (const Case& c : cases) {
         std::string name = "Bad" + std::to_string(index++) + ".csb";
-        if (c.text) write(name, c.text);
+        if (c.text)
+            write(name, c.text);
         LogCapture log;
         EXPECT_EQ(engine::LayoutReader::createNode(name), nullptr) << name;
         EXPECT_EQ(engine::LayoutReader::createTimeline(name), nullptr) << name;
@@ -240,8 +247,10 @@ TEST_F(LayoutReaderTest, FindsNodesByPath) {
     ASSERT_NE(root, nullptr);
     engine::Node* page2 = root->getChildByName("page2");
     EXPECT_EQ(engine::LayoutReader::findNodeByPath(root, ""), root);
-    EXPECT_EQ(engine::LayoutReader::findNodeByPath(root, "page2/leaf"), page2->getChildByName("leaf"));
-    EXPECT_EQ(engine::LayoutReader::findNodeByPath(root, "page/leaf")->getParent()->getName(), "deep");
+    EXPECT_EQ(engine::LayoutReader::findNodeByPath(root, "page2/leaf"),
+              page2->getChildByName("leaf"));
+    EXPECT_EQ(engine::LayoutReader::findNodeByPath(root, "page/leaf")->getParent()->getName(),
+              "deep");
     EXPECT_EQ(engine::LayoutReader::findNodeByPath(root, "page2/deep"), nullptr);
 }
 

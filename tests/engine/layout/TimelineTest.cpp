@@ -17,7 +17,7 @@ constexpr float kStep = 1.0f / 60.0f;
 
 // A layout root holding a node "box" whose x follows frame number x 10, run in a scene.
 class TimelineTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         scene_ = runEmptyScene();
@@ -111,8 +111,8 @@ TEST_F(TimelineTest, SpeedAndLongStepsCarryTheirTime) {
         int callbacks;
     };
     const Case cases[] = {
-        {2.0f, kStep, 3, 26, 0},         // two frames a step
-        {0.5f, kStep, 6, 23, 0},         // half a frame a step
+        {2.0f, kStep, 3, 26, 0},          // two frames a step
+        {0.5f, kStep, 6, 23, 0},          // half a frame a step
         {1.0f, 25.0f / 60.0f, 1, 25, 1},  // one step over two and a half passes: one callback
     };
     for (const Case& c : cases) {
@@ -133,7 +133,8 @@ TEST_F(TimelineTest, FrameEventsFireForEveryFramePassedIncludingTheFirstOfEachPa
     def.events = {{0, "begin"}, {3, "middle"}, {10, "end"}};
     engine::Timeline* timeline = run(def);
     std::vector<std::string> heard;
-    timeline->setFrameEventCallFunc([&](const engine::FrameEventDef& event) { heard.push_back(event.name); });
+    timeline->setFrameEventCallFunc(
+        [&](const engine::FrameEventDef& event) { heard.push_back(event.name); });
     timeline->play("A", true);
     EXPECT_EQ(heard, std::vector<std::string>{"begin"});
     step(2, 2.0f / 60.0f);  // frames 2, then 4: a skipped frame still fires
@@ -230,7 +231,8 @@ TEST_F(TimelineTest, CallbacksMayStartAnotherAnimation) {
     engine::Timeline* timeline = run(definition());
     int calls = 0;
     timeline->setLastFrameCallFunc([&] {
-        if (++calls == 1) timeline->play("C", false);
+        if (++calls == 1)
+            timeline->play("C", false);
     });
     timeline->play("A", true);
     step(10);

@@ -14,7 +14,7 @@
 namespace {
 
 class SpriteFrameCacheTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::FileUtils::getInstance().setSearchPaths({dataDir(), "UI", "Dafault"});
@@ -61,15 +61,19 @@ TEST_F(SpriteFrameCacheTest, ASheetThatCannotLoadAddsNothingAndSaysWhichFile) {
     const Case cases[] = {
         {"Gone.plist", nullptr, "UI_Wait.png", "sheet Gone.plist not found"},
         {"Text.plist", "frames!", "UI_Wait.png", "Text.plist is not a sheet"},
-        {"Outside.plist", R"({"frames": {"ok": {"x": 0, "y": 0, "w": 4, "h": 4}, "far": {"x": 600, "y": 0, "w": 4, "h": 4}}})",
+        {"Outside.plist",
+         R"({"frames": {"ok": {"x": 0, "y": 0, "w": 4, "h": 4}, "far": {"x": 600, "y": 0, "w": 4, "h": 4}}})",
          "UI_Wait.png", "frame far of sheet Outside.plist"},
-        {"NoPicture.plist", R"({"frames": {}})", "Nowhere.png", "texture Nowhere.png of sheet NoPicture.plist"},
+        {"NoPicture.plist", R"({"frames": {}})", "Nowhere.png",
+         "texture Nowhere.png of sheet NoPicture.plist"},
     };
     for (const Case& c : cases) {
-        if (c.text) write(c.sheet, c.text);
+        if (c.text)
+            write(c.sheet, c.text);
         LogCapture log;
         EXPECT_FALSE(cache().addSpriteFramesWithFile(c.sheet, c.texture)) << c.sheet;
-        EXPECT_TRUE(log.contains(c.hint)) << c.sheet << ": " << (log.lines().empty() ? "" : log.lines().back());
+        EXPECT_TRUE(log.contains(c.hint))
+            << c.sheet << ": " << (log.lines().empty() ? "" : log.lines().back());
         EXPECT_FALSE(cache().isSheetLoaded(c.sheet));
         EXPECT_FALSE(cache().hasSpriteFrame("ok"));
     }
@@ -99,7 +103,8 @@ TEST_F(SpriteFrameCacheTest, TheTextureCacheDecodesEachFileOnce) {
 TEST_F(SpriteFrameCacheTest, ASpriteDrawsItsFrameThroughTheNodeTransform) {
     engine::Scene* scene = runEmptyScene();
     ASSERT_TRUE(cache().addSpriteFramesWithFile("UI_Wait.plist", "UI_Wait.png"));
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("Resource/UI/HeadPage/start-01.png");
+    engine::Sprite* sprite =
+        engine::Sprite::createWithSpriteFrameName("Resource/UI/HeadPage/start-01.png");
     sprite->setPosition(100, 200);  // anchored at its centre
     sprite->setOpacity(128);
     sprite->setColor(engine::Color3B(255, 0, 0));

@@ -17,7 +17,7 @@ using Type = engine::ui::TouchEventType;
 // A vertical list 300 x 200 at (100, 300) holding 80-point-high buttons 10 points apart; the
 // list spans y 300..500, its items go from the top.
 class ListViewTest : public WidgetTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetTest::SetUp();
         list_ = engine::ui::ListView::create();
@@ -58,7 +58,7 @@ TEST_F(ListViewTest, LaysItemsOutFromTheTopWithTheMarginAndCentresThemAcross) {
     EXPECT_FLOAT_EQ(topOf(second), 500.0f);
     list_->removeAllItems();
     EXPECT_TRUE(list_->getItems().empty());
-    EXPECT_EQ(list_->getInnerContainer()->getChildrenCount(), 0u);
+    EXPECT_EQ(list_->getChildrenCount(), 0u);
     EXPECT_FLOAT_EQ(list_->getMaxScrollOffset(), 0.0f);
 
     list_->setDirection(engine::ui::ListDirection::Horizontal);
@@ -72,8 +72,35 @@ TEST_F(ListViewTest, LaysItemsOutFromTheTopWithTheMarginAndCentresThemAcross) {
     EXPECT_FLOAT_EQ(a->convertToWorldSpace(Vec2()).y, 360.0f);
 }
 
+// The panels fill their lists with plain node calls too.
+TEST_F(ListViewTest, ItsItemsAreItsWidgetChildren) {
+    engine::ui::Button* first = addItem();
+    auto* second = engine::ui::Button::create("Resource/UI/Wait/musicc-00.png");
+    list_->addChild(second);
+    auto* decoration = engine::Node::create();
+    decoration->setPosition(7, 7);
+    list_->addChild(decoration);
+    list_->refreshView();
+    EXPECT_EQ(list_->getItems(), (std::vector<engine::ui::Widget*>{first, second}));
+    EXPECT_FLOAT_EQ(topOf(second), 410.0f);
+    EXPECT_EQ(decoration->getPosition(), Vec2(7, 7));
+
+    auto* between = engine::ui::Button::create("Resource/UI/Wait/musicc-00.png");
+    list_->insertCustomItem(between, 1);
+    EXPECT_EQ(list_->getItems(), (std::vector<engine::ui::Widget*>{first, between, second}));
+    EXPECT_EQ(list_->getIndex(second), 2);
+
+    list_->removeAllChildren();
+    EXPECT_TRUE(list_->getItems().empty());
+    list_->addChild(addItem()->clone());
+    list_->refreshView();
+    EXPECT_EQ(list_->getItems().size(), 2u);
+    EXPECT_FLOAT_EQ(topOf(list_->getItem(0)), 500.0f);
+}
+
 TEST_F(ListViewTest, ClipsDrawingAndTouchesToItsBounds) {
-    for (int i = 0; i < 4; ++i) addItem();
+    for (int i = 0; i < 4; ++i)
+        addItem();
     engine::ui::Widget* fourth = list_->getItems()[3];  // laid out below the list's bottom edge
     std::vector<Type> events;
     listen(fourth, events);
@@ -92,7 +119,8 @@ TEST_F(ListViewTest, ClipsDrawingAndTouchesToItsBounds) {
 
 TEST_F(ListViewTest, DraggingScrollsAndStopsAtTheEndsWithoutBounce) {
     engine::ui::Button* first = addItem();
-    for (int i = 0; i < 3; ++i) addItem();  // 350 points of items in 200: 150 to scroll
+    for (int i = 0; i < 3; ++i)
+        addItem();  // 350 points of items in 200: 150 to scroll
     std::vector<Type> events;
     listen(first, events);
 
@@ -127,7 +155,8 @@ TEST_F(ListViewTest, DraggingScrollsAndStopsAtTheEndsWithoutBounce) {
 }
 
 TEST_F(ListViewTest, WithBounceItFollowsPastTheEndAtHalfSpeedThenSpringsBack) {
-    for (int i = 0; i < 4; ++i) addItem();
+    for (int i = 0; i < 4; ++i)
+        addItem();
     list_->setBounceEnabled(true);
     touch(engine::TouchPhase::Began, Vec2(105, 310));
     touch(engine::TouchPhase::Moved, Vec2(105, 250));  // 60 points towards the top
@@ -150,7 +179,7 @@ TEST_F(ListViewTest, AClonedListHasItsOwnCopiesOfTheItems) {
     EXPECT_EQ(copy->getItem(0)->getName(), "Achieve_Panel_1");
     EXPECT_TRUE(copy->isBounceEnabled());
     EXPECT_FLOAT_EQ(copy->getItemsMargin(), 10.0f);
-    EXPECT_EQ(copy->getInnerContainer()->getChildrenCount(), 1u);
+    EXPECT_EQ(copy->getChildrenCount(), 1u);
     copy->pushBackCustomItem(dynamic_cast<engine::ui::Widget*>(copy->getItem(0)->clone()));
     EXPECT_EQ(list_->getItems().size(), 1u);
 }

@@ -25,7 +25,7 @@ const char* const kStartDisabled = "Resource/UI/HeadPage/start-02.png";
 
 // A 280 x 96 start button centred at (320, 400): it spans x 180..460, y 352..448.
 class ButtonTest : public WidgetTest {
-public:
+  public:
     void SetUp() override {
         WidgetTest::SetUp();
         placeButton();
@@ -45,12 +45,14 @@ public:
 TEST_F(ButtonTest, ReportsEachPhaseAndShowsThePressedPictureWhileHeld) {
     touch(engine::TouchPhase::Began, Vec2(300, 400));
     EXPECT_TRUE(button_->isHighlighted());
-    EXPECT_EQ(button_->getShownFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kStartPressed));
+    EXPECT_EQ(button_->getShownFrame(),
+              engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kStartPressed));
     touch(engine::TouchPhase::Moved, Vec2(310, 410));
     touch(engine::TouchPhase::Ended, Vec2(310, 410));
     EXPECT_EQ(events_, (Events{Type::Began, Type::Moved, Type::Ended}));
     EXPECT_FALSE(button_->isHighlighted());
-    EXPECT_EQ(button_->getShownFrame(), engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kStartNormal));
+    EXPECT_EQ(button_->getShownFrame(),
+              engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kStartNormal));
     EXPECT_EQ(backgroundTouches_, 0);  // swallowed
 }
 
@@ -73,8 +75,10 @@ TEST_F(ButtonTest, OnlyReachableEnabledButtonsHearTouches) {
         {"inside", [](ButtonTest&) {}, Vec2(455, 445), true},
         {"outside its bounds", [](ButtonTest&) {}, Vec2(465, 400), false},
         {"disabled", [](ButtonTest& t) { t.button_->setEnabled(false); }, Vec2(320, 400), false},
-        {"not bright (still enabled)", [](ButtonTest& t) { t.button_->setBright(false); }, Vec2(320, 400), true},
-        {"touch off", [](ButtonTest& t) { t.button_->setTouchEnabled(false); }, Vec2(320, 400), false},
+        {"not bright (still enabled)", [](ButtonTest& t) { t.button_->setBright(false); },
+         Vec2(320, 400), true},
+        {"touch off", [](ButtonTest& t) { t.button_->setTouchEnabled(false); }, Vec2(320, 400),
+         false},
         {"hidden", [](ButtonTest& t) { t.button_->setVisible(false); }, Vec2(320, 400), false},
         {"hidden ancestor",
          [](ButtonTest& t) {
@@ -105,7 +109,8 @@ TEST_F(ButtonTest, OnlyReachableEnabledButtonsHearTouches) {
         c.arrange(*this);
         tap(c.point);
         EXPECT_EQ(!events_.empty(), c.heard) << c.what;
-        EXPECT_EQ(backgroundTouches_, c.heard ? 0 : 1) << c.what << ": the touch goes on to the listeners below";
+        EXPECT_EQ(backgroundTouches_, c.heard ? 0 : 1)
+            << c.what << ": the touch goes on to the listeners below";
     }
 }
 
@@ -139,16 +144,19 @@ TEST_F(ButtonTest, ShowsTheDisabledLookWhenDisabledOrNotBright) {
     RecordingRenderer renderer;
     scene_->visit(renderer, engine::DrawContext());
     ASSERT_EQ(renderer.quads.size(), 1u);
-    EXPECT_EQ(renderer.quads[0].quad.texture, frames.getSpriteFrameByName(kStartNormal)->getTexture());
+    EXPECT_EQ(renderer.quads[0].quad.texture,
+              frames.getSpriteFrameByName(kStartNormal)->getTexture());
     EXPECT_EQ(renderer.quads[0].quad.color, engine::Color4B(127, 127, 127, 255));
 }
 
 TEST_F(WidgetTest, ACheckBoxTogglesOnATapAndReportsOnlyTouchChanges) {
-    auto* box = engine::ui::CheckBox::create("Resource/UI/Wait/musicc-00.png", "Resource/UI/Wait/musicc-01.png");
+    auto* box = engine::ui::CheckBox::create("Resource/UI/Wait/musicc-00.png",
+                                             "Resource/UI/Wait/musicc-01.png");
     box->setPosition(100, 100);
     scene_->addChild(box);
     std::vector<engine::ui::CheckBoxEventType> changes;
-    box->addEventListener([&](engine::Ref*, engine::ui::CheckBoxEventType type) { changes.push_back(type); });
+    box->addEventListener(
+        [&](engine::Ref*, engine::ui::CheckBoxEventType type) { changes.push_back(type); });
     tap(Vec2(100, 100));
     EXPECT_TRUE(box->isSelected());
     tap(Vec2(100, 100));
@@ -160,8 +168,9 @@ TEST_F(WidgetTest, ACheckBoxTogglesOnATapAndReportsOnlyTouchChanges) {
     box->setEnabled(false);
     tap(Vec2(100, 100));
     EXPECT_TRUE(box->isSelected());
-    EXPECT_EQ(changes, (std::vector<engine::ui::CheckBoxEventType>{engine::ui::CheckBoxEventType::Selected,
-                                                                    engine::ui::CheckBoxEventType::Unselected}));
+    EXPECT_EQ(changes, (std::vector<engine::ui::CheckBoxEventType>{
+                           engine::ui::CheckBoxEventType::Selected,
+                           engine::ui::CheckBoxEventType::Unselected}));
 
     // Selected draws the cross over the background.
     RecordingRenderer renderer;
@@ -203,6 +212,30 @@ TEST_F(WidgetTest, TextIsMeasuredWithItsOutlineAndShadowAndAnyFontNameWorks) {
     EXPECT_EQ(plain->getRenderedTexture(), nullptr);
 }
 
+TEST_F(WidgetTest, ATextWithAnAreaKeepsItAndIsCentredInItUnstretched) {
+    auto* text = engine::ui::Text::create("Hi", "DFFN_Y8.TTC", 24);
+    text->setAnchorPoint(Vec2());
+    text->setContentSize(engine::Size(400, 100));
+    text->setString("Hello there");
+    EXPECT_EQ(text->getContentSize(), engine::Size(400, 100));
+    scene_->addChild(text);
+    RecordingRenderer renderer;
+    scene_->visit(renderer, engine::DrawContext());
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    const engine::Quad& quad = renderer.quads[0].quad;
+    engine::Size drawn(quad.corners[2].x - quad.corners[0].x,
+                       quad.corners[2].y - quad.corners[0].y);
+    EXPECT_EQ(drawn, text->getRenderedTexture()->getContentSize());
+    EXPECT_FLOAT_EQ(quad.corners[0].x + quad.corners[2].x, 400.0f);  // centred across
+    EXPECT_FLOAT_EQ(quad.corners[0].y + quad.corners[2].y, 100.0f);
+
+    // A clone of a text without an area still follows its text.
+    auto* plain = engine::ui::Text::create("Hi", "DFFN_Y8.TTC", 24);
+    auto* copy = dynamic_cast<engine::ui::Text*>(plain->clone());
+    copy->setString("Hello there");
+    EXPECT_EQ(copy->getContentSize(), copy->getRenderedTexture()->getContentSize());
+}
+
 TEST_F(WidgetTest, ATextFieldTakesTypingOnlyWhileItHasTheFocus) {
     auto* name = engine::ui::TextField::create("your name", "DFFN_Y8.TTC", 24);
     auto* other = engine::ui::TextField::create("other", "DFFN_Y8.TTC", 24);
@@ -211,7 +244,8 @@ TEST_F(WidgetTest, ATextFieldTakesTypingOnlyWhileItHasTheFocus) {
     scene_->addChild(name);
     scene_->addChild(other);
     std::vector<engine::ui::TextFieldEventType> events;
-    name->addEventListener([&](engine::Ref*, engine::ui::TextFieldEventType type) { events.push_back(type); });
+    name->addEventListener(
+        [&](engine::Ref*, engine::ui::TextFieldEventType type) { events.push_back(type); });
     name->setMaxLength(4);
 
     name->insertText("ignored");
@@ -230,8 +264,8 @@ TEST_F(WidgetTest, ATextFieldTakesTypingOnlyWhileItHasTheFocus) {
     EXPECT_FALSE(name->isAttached());
     EXPECT_TRUE(other->isAttached());
     using E = engine::ui::TextFieldEventType;
-    EXPECT_EQ(events, (std::vector<E>{E::AttachWithIME, E::InsertText, E::DeleteBackward, E::DeleteBackward,
-                                      E::DetachWithIME}));
+    EXPECT_EQ(events, (std::vector<E>{E::AttachWithIME, E::InsertText, E::DeleteBackward,
+                                      E::DeleteBackward, E::DetachWithIME}));
 }
 
 TEST_F(WidgetTest, ACloneCopiesTheSubtreeWithItsLooksButNotItsCallbacks) {
@@ -256,7 +290,8 @@ TEST_F(WidgetTest, ACloneCopiesTheSubtreeWithItsLooksButNotItsCallbacks) {
     EXPECT_EQ(copy->getName(), "ReplaceL_Lead_1");
     EXPECT_EQ(copy->getBackgroundColor(), engine::Color4B(1, 2, 3, 4));
     EXPECT_TRUE(copy->isClippingEnabled());
-    auto* copiedButton = dynamic_cast<engine::ui::Button*>(copy->getChildByName("ReplaceL_Lead_BT"));
+    auto* copiedButton =
+        dynamic_cast<engine::ui::Button*>(copy->getChildByName("ReplaceL_Lead_BT"));
     ASSERT_NE(copiedButton, nullptr);
     EXPECT_NE(copiedButton, button);
     EXPECT_EQ(copiedButton->getTag(), 120000);

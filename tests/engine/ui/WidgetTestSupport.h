@@ -12,7 +12,7 @@
 // A running scene with the title sheet loaded, a catch-all touch listener behind everything,
 // and helpers that drive touches through the director frame by frame.
 class WidgetTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::FileUtils::getInstance().setSearchPaths({"UI", "Dafault"});
@@ -26,7 +26,8 @@ protected:
             ++backgroundTouches_;
             return true;
         };
-        engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(background, 10);
+        engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(
+            background, 10);
     }
     void TearDown() override {
         engine::SpriteFrameCache::getInstance().removeAllSpriteFrames();

@@ -17,20 +17,23 @@ namespace fs = std::filesystem;
 
 bool mentions(const ContentLinter::Report& report, const std::string& text) {
     for (const std::string& problem : report.problems) {
-        if (problem.find(text) != std::string::npos) return true;
+        if (problem.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }
 
 class ContentLinterTest : public EngineFixture {
-protected:
+  protected:
     // A small content tree in the test's directory: one good sheet taken from the project.
     void SetUp() override {
         EngineFixture::SetUp();
         root_ = dataDir() + "/content";
         fs::create_directories(root_ + "/UI");
-        fs::copy_file(fs::path(CRYPTRAIL_RESOURCE_DIR) / "UI/UI_Game.png", root_ + "/UI/UI_Game.png");
-        fs::copy_file(fs::path(CRYPTRAIL_RESOURCE_DIR) / "UI/UI_Game.plist", root_ + "/UI/UI_Game.plist");
+        fs::copy_file(fs::path(CRYPTRAIL_RESOURCE_DIR) / "UI/UI_Game.png",
+                      root_ + "/UI/UI_Game.png");
+        fs::copy_file(fs::path(CRYPTRAIL_RESOURCE_DIR) / "UI/UI_Game.plist",
+                      root_ + "/UI/UI_Game.plist");
     }
     void TearDown() override {
         // The linter points the file search at its directory; later suites set their own.
@@ -44,7 +47,8 @@ protected:
 
 TEST_F(ContentLinterTest, TheProjectContentPasses) {
     ContentLinter::Report report = ContentLinter::lintResources(CRYPTRAIL_RESOURCE_DIR);
-    for (const std::string& problem : report.problems) ADD_FAILURE() << problem;
+    for (const std::string& problem : report.problems)
+        ADD_FAILURE() << problem;
     EXPECT_GE(report.layouts, 2);
     EXPECT_GE(report.sheets, 6);
 }
@@ -71,7 +75,8 @@ TEST_F(ContentLinterTest, ReportsEveryKindOfProblemWithItsFile) {
     const char* expected[] = {
         "Nowhere.png\", which does not exist",
         "UI_Lost.plist: does not load",
-        "Page.csb: root.children[0].children[0] \"Go\" pressed names sprite frame \"Resource/UI/No.png\"",
+        "Page.csb: root.children[0].children[0] \"Go\" pressed names sprite frame "
+        "\"Resource/UI/No.png\"",
         "Page.csb: root.children[0].children[1] \"Title\" picture names picture file \"Title.png\"",
         "Page.csb: the timeline animates \"page/Ghost\"",
         "Page.csb: node \"page/Title\" is a image, the code needs a text",
@@ -81,7 +86,8 @@ TEST_F(ContentLinterTest, ReportsEveryKindOfProblemWithItsFile) {
         "UI/Broken.csb: layout: UI/Broken.csb is malformed: root.kind: unknown kind",
         "UI/Extra.plist: does not load",
     };
-    for (const char* text : expected) EXPECT_TRUE(mentions(report, text)) << text;
+    for (const char* text : expected)
+        EXPECT_TRUE(mentions(report, text)) << text;
     EXPECT_EQ(report.problems.size(), std::size(expected));
     EXPECT_FALSE(mentions(report, "Yes-00"));
 }

@@ -1,0 +1,176 @@
+#include "Classes/Data/MyAudioDataMgr.h"
+
+#include "Classes/Frame/MyDebug.h"
+#include "Classes/Frame/MyEventHelper.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/events/EventCustom.h"
+#include "engine/io/KeyValueStore.h"
+
+namespace {
+const char* const KEY_EFFECT_VOLUME = "EffectVolume";
+const char* const KEY_MUSIC_VOLUME = "MusicVolume";
+// The engine's handle for a start that did not happen.
+const int NOT_PLAYING = 0;
+}  // namespace
+
+MyAudioDataMgr* MyAudioDataMgr::_poInstance = nullptr;
+
+MyAudioDataMgr* MyAudioDataMgr::GetInstance() {
+    if (!_poInstance)
+        _poInstance = new MyAudioDataMgr();
+    return _poInstance;
+}
+
+void MyAudioDataMgr::Release() {
+    delete _poInstance;
+    _poInstance = nullptr;
+}
+
+MyAudioDataMgr::MyAudioDataMgr() {
+    _poDefaultPath = new AudioPathData();
+    _poDefaultPath->iAudioID = 0;
+    InitData();
+    _iThemeIndex = 0;
+    RegistEventThemeChange();
+}
+
+MyAudioDataMgr::~MyAudioDataMgr() {
+    UnregistEventThemeChange();
+    ClearData();
+    delete _poDefaultPath;
+}
+
+void MyAudioDataMgr::InitData() {
+    ClearData();
+    LoadJsonTable("Data/AudioPath.json", [this](const rapidjson::Value& oValue) {
+        MyJsonRow oRow(oValue, "AudioPathData");
+        auto poRow = std::make_unique<AudioPathData>();
+        poRow->ucIndex = oRow.GetUChar("AUDIO_INDEX", "ucIndex");
+        poRow->eAudioType =
+            static_cast<AudioType>(oRow.GetEnum("AUDIO_TYPE", "eAudioType", AudioType_Max));
+        poRow->strPath = oRow.GetString("AUDIO_PATH") + AUDIO_EXT;
+        poRow->bGame = oRow.GetInt("AUDIO_GAME") != 0;
+        _oPathRows.Add(poRow->ucIndex, std::move(poRow));
+    });
+    static const char* const s_aszThemeKeys[THEME_COUNT] = {"AUDIO_Theme1", "AUDIO_Theme2",
+                                                            "AUDIO_Theme3", "AUDIO_Theme4"};
+    static const char* const s_aszThemeFields[THEME_COUNT] = {"ucPathIndex[0]", "ucPathIndex[1]",
+                                                              "ucPathIndex[2]", "ucPathIndex[3]"};
+    LoadJsonTable("Data/Audio.json", [this](const rapidjson::Value& oValue) {
+        // The file-column messages read "AudioPathData unspport ucPathIndex[n] %d".
+        MyJsonRow oRow(oValue, "AudioPathData");
+        auto poRow = std::make_unique<AudioData>();
+        poRow->iIndex = oRow.GetInt("AUDIO_INDEX");
+        for (int i = 0; i < THEME_COUNT; ++i) {
+            poRow->ucPathIndex[i] = oRow.GetUChar(s_aszThemeKeys[i], s_aszThemeFields[i]);
+            AudioPathData* poPath = _oPathRows.Find(poRow->ucPathIndex[i]);
+            poRow->pPath[i] = poPath ? poPath : _poDefaultPath;
+        }
+        _oRows.Add(poRow->iIndex, std::move(poRow));
+    });
+    engine::KeyValueStore& roStore = engine::KeyValueStore::getInstance();
+    _fEffectVolume = roStore.getFloatForKey(KEY_EFFECT_VOLUME, 1.0f);
+    _fMusicVolume = roStore.getFloatForKey(KEY_MUSIC_VOLUME, 1.0f);
+}
+
+void MyAudioDataMgr::ClearData() {
+    _oRows.Clear();
+    _oPathRows.Clear();
+}
+
+AudioData* MyAudioDataMgr::GetData(int iIndex) {
+    return _oRows.Find(iIndex);
+}
+
+AudioPathData* MyAudioDataMgr::GetPathData(unsigned char ucIndex) {
+    return _oPathRows.Find(ucIndex);
+}
+
+void MyAudioDataMgr::Play(int iIndex, bool bLoop) {
+    AudioData* poData = _oRows.Find(iIndex);
+    if (!poData)
+        return;
+    AudioPathData* poPath = poData->pPath[_iThemeIndex];
+    if (poPath->ucIndex == 0)
+        return;
+    bool bMusic = poPath->eAudioType == AudioType_Music;
+    // Muted effects are not started at all; music starts at any volume.
+    if (!bMusic && !(_fEffectVolume > 0.0f))
+        return;
+    int iHandle = engine::AudioEngine::getInstance().play(poPath->strPath, bLoop,
+                                                          bMusic ? _fMusicVolume : _fEffectVolume);
+    if (iHandle == NOT_PLAYING) {
+        poPath->iAudioID = -1;
+        MyDebug::Log(LogType_Audio, "[Error] Audio not exist or not suport this kind of media!");
+        return;
+    }
+    poPath->iAudioID = iHandle;
+}
+
+void MyAudioDataMgr::Stop(int iIndex) {
+    AudioData* poData = _oRows.Find(iIndex);
+    if (!poData)
+        return;
+    AudioPathData* poPath = poData->pPath[_iThemeIndex];
+    if (poPath->ucIndex == 0 || poPath->iAudioID <= NOT_PLAYING)
+        return;
+    engine::AudioEngine::getInstance().stop(poPath->iAudioID);
+    poPath->iAudioID = -1;
+}
+
+void MyAudioDataMgr::StopAll() {
+    engine::AudioEngine::getInstance().stopAll();
+}
+
+void MyAudioDataMgr::PauseAll() {
+    engine::AudioEngine::getInstance().pauseAll();
+}
+
+void MyAudioDataMgr::ResumeAll() {
+    engine::AudioEngine::getInstance().resumeAll();
+}
+
+void MyAudioDataMgr::Preload() {
+    for (const auto& oEntry : _oPathRows.GetMap()) {
+        const AudioPathData* poPath = oEntry.second;
+        if (poPath->ucIndex != 0 && poPath->eAudioType == AudioType_Effect) {
+            engine::AudioEngine::getInstance().preload(poPath->strPath);
+        }
+    }
+}
+
+void MyAudioDataMgr::SetEffectVolume(float fVolume) {
+    _fEffectVolume = fVolume;
+    engine::KeyValueStore::getInstance().setFloatForKey(KEY_EFFECT_VOLUME, fVolume);
+    SetVolumeOfKind(AudioType_Effect, fVolume);
+}
+
+void MyAudioDataMgr::SetMusicVolume(float fVolume) {
+    _fMusicVolume = fVolume;
+    engine::KeyValueStore::getInstance().setFloatForKey(KEY_MUSIC_VOLUME, fVolume);
+    SetVolumeOfKind(AudioType_Music, fVolume);
+}
+
+void MyAudioDataMgr::SetVolumeOfKind(AudioType eType, float fVolume) {
+    for (const auto& oEntry : _oPathRows.GetMap()) {
+        const AudioPathData* poPath = oEntry.second;
+        if (poPath->eAudioType == eType && poPath->iAudioID > NOT_PLAYING) {
+            engine::AudioEngine::getInstance().setVolume(poPath->iAudioID, fVolume);
+        }
+    }
+}
+
+void MyAudioDataMgr::RegistEventThemeChange() {
+    RegistCustomEvent(_poThemeListener, EVENT_THEME_CHANGE, 2,
+                      [this](engine::EventCustom* poEvent) { OnEventThemeChange(poEvent); });
+}
+
+void MyAudioDataMgr::UnregistEventThemeChange() {
+    UnregistCustomEvent(_poThemeListener);
+}
+
+void MyAudioDataMgr::OnEventThemeChange(engine::EventCustom* poEvent) {
+    const int* piTheme = static_cast<const int*>(poEvent->getUserData());
+    if (piTheme)
+        _iThemeIndex = ThemeIndex(*piTheme);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+
+#include "Classes/Data/MyJsonTable.h"
+#include "Classes/Data/MyRandomList.h"
+#include "Classes/Data/SegmentData.h"
+
+namespace engine {
+class EventCustom;
+class EventListenerCustom;
+}  // namespace engine
+
+// The segment table: hand-made layouts of the shaft, drawn by kind and level.
+class MySegmentDataMgr {
+  public:
+    typedef MyRandomList<SegmentData> RandomSegment;
+
+    static MySegmentDataMgr* GetInstance();
+    static void Release();
+
+    void InitData();
+    void ClearData();
+    // The row, or the default row (logged) on a miss.
+    SegmentData* GetData(unsigned short usID);
+    // A row of the kind for the level, weighted; the default row (logged) when none can be.
+    SegmentData* GetDataByRandom(SegmentType eType, int iLevel);
+    // Locks every draw list again: each run unlocks from the front.
+    void InitRandomMap();
+
+    const std::map<unsigned short, SegmentData*>& GetDataMap() const { return _oRows.GetMap(); }
+    const std::map<int, RandomSegment>& GetRandomMap() const { return _mapRandom; }
+
+    void RegistEventGameStateChange();
+    void UnregistEventGameStateChange();
+    void RegistEventThemeChange();
+    void UnregistEventThemeChange();
+    void OnEventGameStateChange(engine::EventCustom* poEvent);
+    void OnEventThemeChange(engine::EventCustom* poEvent);
+
+  private:
+    MySegmentDataMgr();
+    ~MySegmentDataMgr();
+
+    static MySegmentDataMgr* _poInstance;
+    engine::EventListenerCustom* _poGameStateListener = nullptr;
+    engine::EventListenerCustom* _poThemeListener = nullptr;
+    MyTableRows<unsigned short, SegmentData> _oRows;
+    SegmentData* _poDefault = nullptr;
+    std::map<int, RandomSegment> _mapRandom;
+};

@@ -1,0 +1,370 @@
+// The step of a world shaped like the game's, through our physics layer and through plain
+// Chipmunk calls on the same bodies, in one run. Prints our time over the plain time per number
+// of roles, and the heap allocations our code makes per steady-state step.
+//
+// The world: a fence and two walls on the scene; on a layer that rises 135/60 points per step,
+// 40 platforms on 8 segment nodes, 12 crumbling bricks (dynamic, gravity off), 20 trap sensors
+// and N role boxes resting on the platforms under a team node. The layer falls back by 200
+// points every 200/2.25 steps so the shaft stays inside the fence.
+
+#include <benchmark/benchmark.h>
+#include <chipmunk/chipmunk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <vector>
+
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+// ---- allocation count: every operator new of the program ----
+
+namespace {
+std::size_t allocationCount = 0;
+}
+
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocationCount;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kRise = 135.0f / 60.0f;
+constexpr float kFallBack = 200.0f;
+constexpr int kSettleSteps = 120;
+
+struct Masks {
+    std::uint32_t category, contact, collision;
+};
+constexpr Masks kLeader{0x002, 0x0EC, 0x018};
+constexpr Masks kFollower{0x001, 0x0A0, 0x008};
+constexpr Masks kPlatform{0x008, 0x002, 0x007};
+constexpr Masks kWall{0x010, 0x000, 0x102};
+constexpr Masks kFence{0x020, 0x107, 0x000};
+constexpr Masks kTrap{0x080, 0x007, 0x000};
+
+// Where everything goes, shared by both builds so they simulate the same world.
+struct Layout {
+    struct Box {
+        float x, y, w, h;
+        Masks masks;
+        bool dynamic;
+        bool gravity;
+        int group;  // index of the carrying segment node, -1 for the team
+    };
+    std::vector<Box> boxes;
+
+    explicit Layout(int roles) {
+        for (int row = 0; row < 8; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                boxes.push_back({64.0f + 128.0f * column, 60.0f + 100.0f * row, 120, 35, kPlatform,
+                                 false, false, row});
+            }
+        }
+        for (int i = 0; i < 12; ++i) {
+            boxes.push_back({53.0f + 106.0f * (i % 6), 860.0f + 70.0f * (i / 6), 59, 35, kPlatform,
+                             true, false, 8});
+        }
+        for (int i = 0; i < 20; ++i) {
+            int platform = i * 2;
+            const Box& under = boxes[platform];
+            boxes.push_back({under.x + 40.0f, under.y + 17.5f + 15.0f, 30, 30, kTrap, false, false,
+                             under.group});
+        }
+        for (int i = 0; i < roles; ++i) {
+            const Box& under = boxes[i % 40];
+            float x = under.x - 40.0f + 20.0f * ((i / 40) % 5);
+            boxes.push_back(
+                {x, under.y + 17.5f + 18.0f, 35, 35, i == 0 ? kLeader : kFollower, true, true, -1});
+        }
+    }
+};
+
+// ---- through our layer ----
+
+class EngineWorld {
+  public:
+    explicit EngineWorld(int roles) {
+        engine::Director& director = engine::Director::getInstance();
+        scene_ = engine::Scene::createWithPhysics();
+        director.runWithScene(scene_);
+        director.mainLoop(0.0f);
+        world_ = scene_->getPhysicsWorld();
+        world_->setAutoStep(false);
+        world_->setGravity({0, -1960});
+
+        addStatic(
+            engine::PhysicsBody::createEdgeBox({840, 1336}, engine::kDefaultPhysicsMaterial, 100),
+            {320, 568}, kFence, scene_);
+        addStatic(engine::PhysicsBody::createEdgeSegment({0, 0}, {0, 1136},
+                                                         engine::kDefaultPhysicsMaterial, 100),
+                  {-65, 0}, kWall, scene_);
+        addStatic(engine::PhysicsBody::createEdgeSegment({0, 0}, {0, 1136},
+                                                         engine::kDefaultPhysicsMaterial, 100),
+                  {705, 0}, kWall, scene_);
+
+        layer_ = engine::Node::create();
+        scene_->addChild(layer_);
+        std::vector<engine::Node*> segments;
+        for (int i = 0; i < 9; ++i) {
+            segments.push_back(engine::Node::create());
+            layer_->addChild(segments.back());
+        }
+        engine::Node* team = engine::Node::create();
+        layer_->addChild(team);
+
+        for (const Layout::Box& box : Layout(roles).boxes) {
+            engine::PhysicsBody* body = engine::PhysicsBody::createBox(
+                {box.w, box.h}, engine::PhysicsMaterial(0.1f, 0.0f, box.dynamic ? 0.0f : 0.5f));
+            if (box.dynamic) {
+                body->setDynamic(true);
+                body->setRotationEnable(false);
+                body->setGravityEnable(box.gravity);
+                if (box.gravity)
+                    body->setMass(10.0f);
+            }
+            addStatic(body, {box.x, box.y}, box.masks, box.group < 0 ? team : segments[box.group]);
+        }
+        for (int i = 0; i < kSettleSteps; ++i)
+            step();
+    }
+    ~EngineWorld() { engine::Director::destroyInstance(); }
+
+    void step() {
+        float y = layer_->getPositionY() + kRise;
+        layer_->setPositionY(y > kFallBack ? y - kFallBack : y);
+        world_->step(kStep);
+    }
+
+  private:
+    static void addStatic(engine::PhysicsBody* body, const engine::Vec2& place, const Masks& masks,
+                          engine::Node* parent) {
+        body->setCategoryBitmask(masks.category);
+        body->setContactTestBitmask(masks.contact);
+        body->setCollisionBitmask(masks.collision);
+        engine::Node* node = engine::Node::create();
+        node->setPosition(place);
+        node->setPhysicsBody(body);
+        parent->addChild(node);
+    }
+
+    engine::Scene* scene_;
+    engine::PhysicsWorld* world_;
+    engine::Node* layer_;
+};
+
+// ---- through plain Chipmunk ----
+
+struct RawMasks {
+    Masks masks;
+};
+
+cpBool rawBegin(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
+    CP_ARBITER_GET_BODIES(arbiter, a, b);
+    if (cpBodyGetType(a) != CP_BODY_TYPE_DYNAMIC && cpBodyGetType(b) != CP_BODY_TYPE_DYNAMIC) {
+        return cpFalse;
+    }
+    const Masks& ma = static_cast<RawMasks*>(cpBodyGetUserData(a))->masks;
+    const Masks& mb = static_cast<RawMasks*>(cpBodyGetUserData(b))->masks;
+    return (ma.category & mb.collision) && (mb.category & ma.collision);
+}
+
+void rawNoGravity(cpBody* body, cpVect, cpFloat damping, cpFloat dt) {
+    cpBodyUpdateVelocity(body, cpvzero, damping, dt);
+}
+
+class RawWorld {
+  public:
+    explicit RawWorld(int roles) : space_(cpSpaceNew()) {
+        cpSpaceSetGravity(space_, cpv(0, -1960));
+        cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
+        handler->beginFunc = rawBegin;
+        masks_.reserve(Layout(roles).boxes.size() + 3);
+
+        cpBody* fence = addBody(kFence, false, cpv(320, 568), false);
+        cpVect c[5] = {cpv(-420, -668), cpv(420, -668), cpv(420, 668), cpv(-420, 668),
+                       cpv(-420, -668)};
+        for (int i = 0; i < 4; ++i)
+            addShape(cpSegmentShapeNew(fence, c[i], c[i + 1], 100), kFence);
+        for (float x : {-65.0f, 705.0f}) {
+            cpBody* wall = addBody(kWall, false, cpv(x, 0), false);
+            addShape(cpSegmentShapeNew(wall, cpv(0, 0), cpv(0, 1136), 100), kWall);
+        }
+        for (const Layout::Box& box : Layout(roles).boxes) {
+            cpBody* body = addBody(box.masks, box.dynamic, cpv(box.x, box.y), true);
+            if (box.dynamic) {
+                cpFloat mass = box.gravity ? 10.0 : 0.1 * box.w * box.h;
+                cpBodySetMass(body, mass);
+                cpBodySetMoment(body, INFINITY);
+                if (!box.gravity)
+                    cpBodySetVelocityUpdateFunc(body, rawNoGravity);
+            }
+            cpShape* shape = addShape(cpBoxShapeNew(body, box.w, box.h, 0), box.masks);
+            cpShapeSetFriction(shape, box.dynamic ? 0.0 : 0.5);
+        }
+        for (int i = 0; i < kSettleSteps; ++i)
+            step();
+    }
+    ~RawWorld() {
+        for (cpShape* shape : shapes_) {
+            cpSpaceRemoveShape(space_, shape);
+            cpShapeFree(shape);
+        }
+        for (cpBody* body : bodies_) {
+            cpSpaceRemoveBody(space_, body);
+            cpBodyFree(body);
+        }
+        cpSpaceFree(space_);
+    }
+
+    void step() {
+        float y = layerY_ + kRise;
+        float shift = y > kFallBack ? kRise - kFallBack : kRise;
+        layerY_ = y > kFallBack ? y - kFallBack : y;
+        for (cpBody* body : layerBodies_) {
+            cpBodySetPosition(body, cpvadd(cpBodyGetPosition(body), cpv(0, shift)));
+        }
+        cpSpaceStep(space_, kStep);
+    }
+
+  private:
+    cpBody* addBody(const Masks& masks, bool dynamic, cpVect place, bool onLayer) {
+        cpBody* body = dynamic ? cpBodyNew(1, INFINITY) : cpBodyNewKinematic();
+        masks_.push_back({masks});
+        cpBodySetUserData(body, &masks_.back());
+        cpBodySetPosition(body, place);
+        cpSpaceAddBody(space_, body);
+        bodies_.push_back(body);
+        if (onLayer)
+            layerBodies_.push_back(body);
+        return body;
+    }
+    cpShape* addShape(cpShape* shape, const Masks& masks) {
+        cpShapeSetFilter(
+            shape, cpShapeFilterNew(CP_NO_GROUP, masks.category, masks.contact | masks.collision));
+        cpShapeSetElasticity(shape, masks.category == kPlatform.category ? 0.0 : 0.5);
+        cpSpaceAddShape(space_, shape);
+        shapes_.push_back(shape);
+        return shape;
+    }
+
+    cpSpace* space_;
+    std::vector<RawMasks> masks_;
+    std::vector<cpBody*> bodies_;
+    std::vector<cpBody*> layerBodies_;
+    std::vector<cpShape*> shapes_;
+    float layerY_ = 0.0f;
+};
+
+void BM_EngineStep(benchmark::State& state) {
+    EngineWorld world(static_cast<int>(state.range(0)));
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        std::size_t before = allocationCount;
+        world.step();
+        allocations += allocationCount - before;
+    }
+    state.counters["allocs_per_step"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void BM_RawChipmunkStep(benchmark::State& state) {
+    RawWorld world(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        world.step();
+}
+
+BENCHMARK(BM_EngineStep)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawChipmunkStep)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
+
+// Shows the usual table, then the ratio of each engine run to the plain run of the same N.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            std::string name = run.benchmark_name();
+            std::size_t slash = name.find('/');
+            if (slash == std::string::npos)
+                continue;
+            int roles = std::atoi(name.c_str() + slash + 1);
+            std::string kind = name.substr(0, slash);
+            if (kind == "BM_EngineStep") {
+                engine_[roles] = run.GetAdjustedRealTime();
+                auto it = run.counters.find("allocs_per_step");
+                if (it != run.counters.end())
+                    allocations_[roles] = it->second;
+            } else if (kind == "BM_RawChipmunkStep") {
+                raw_[roles] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%6s %12s %12s %8s %16s\n", "roles", "engine us", "chipmunk us", "ratio",
+                    "allocs per step");
+        for (const auto& [roles, time] : engine_) {
+            auto raw = raw_.find(roles);
+            if (raw == raw_.end())
+                continue;
+            std::printf("%6d %12.2f %12.2f %8.3f %16.3f\n", roles, time, raw->second,
+                        time / raw->second, allocations_[roles]);
+        }
+    }
+
+  private:
+    std::map<int, double> engine_, raw_, allocations_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

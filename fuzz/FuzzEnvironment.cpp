@@ -1,0 +1,90 @@
+#include "fuzz/FuzzEnvironment.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Director.h"
+
+namespace fuzz {
+namespace {
+
+std::string s_szWritableDir;
+std::string s_szResourceDir;
+
+std::string MakeTemporaryDirectory() {
+    char szPattern[] = "/tmp/cryptrail-fuzz-XXXXXX";
+    const char* szMade = mkdtemp(szPattern);
+    if (!szMade) {
+        std::perror("fuzz: mkdtemp");
+        std::abort();
+    }
+    return szMade;
+}
+
+}  // namespace
+
+void SetUpEnvironment() {
+    if (!s_szWritableDir.empty())
+        return;
+    // Log lines would drown the fuzzer's own output.
+    engine::setLogSink([](std::string_view) {});
+    s_szWritableDir = MakeTemporaryDirectory();
+    s_szResourceDir = MakeTemporaryDirectory();
+    engine::FileUtils::createDirectories(s_szResourceDir + "/Data");
+    engine::FileUtils& roFiles = engine::FileUtils::getInstance();
+    roFiles.setResourceRoot(s_szResourceDir);
+    roFiles.setWritablePath(s_szWritableDir);
+}
+
+const std::string& WritableDir() {
+    return s_szWritableDir;
+}
+
+void WriteResource(const std::string& szPath, const std::string& szText) {
+    std::ofstream(s_szResourceDir + "/" + szPath, std::ios::binary | std::ios::trunc) << szText;
+    engine::FileUtils::getInstance().purgeCachedEntries();
+}
+
+bool WriteSaveFromInput(const char* szName, const std::uint8_t* pucData, std::size_t uSize) {
+    if (uSize == 0)
+        return false;
+    std::uint8_t ucRepair = pucData[0];
+    std::vector<std::uint8_t> vecFile(pucData + 1, pucData + uSize);
+    if (vecFile.size() >= 12) {
+        if (ucRepair & 2) {
+            std::uint32_t uLength = static_cast<std::uint32_t>(vecFile.size() - 12);
+            for (int i = 0; i < 4; ++i)
+                vecFile[4 + i] = static_cast<std::uint8_t>(uLength >> (8 * i));
+        }
+        if (ucRepair & 1) {
+            std::uint32_t uSum = 0;
+            for (std::size_t i = 12; i < vecFile.size(); ++i)
+                uSum = (uSum + vecFile[i]) & 0xFF;
+            for (int i = 0; i < 4; ++i)
+                vecFile[8 + i] = static_cast<std::uint8_t>(uSum >> (8 * i));
+        }
+    }
+    std::ofstream oOut(s_szWritableDir + "/" + szName, std::ios::binary | std::ios::trunc);
+    oOut.write(reinterpret_cast<const char*>(vecFile.data()),
+               static_cast<std::streamsize>(vecFile.size()));
+    return static_cast<bool>(oOut);
+}
+
+void EndInput() {
+    engine::Director::destroyInstance();
+    engine::AutoreleasePool::instance().drain();
+}
+
+void Check(bool bCondition, const char* szWhat) {
+    if (bCondition)
+        return;
+    std::fprintf(stderr, "fuzz: broken: %s\n", szWhat);
+    std::abort();
+}
+
+}  // namespace fuzz

@@ -1,0 +1,190 @@
+// Body properties, the world's body list and refused input.
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include "engine/scene/Director.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+class PhysicsBodyTest : public PhysicsFixture {
+  protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        world_->setGravity({0, -1960});
+    }
+};
+
+struct BadSize {
+    const char* name;
+    float width;
+    float height;
+};
+
+void PrintTo(const BadSize& size, std::ostream* out) {
+    *out << size.name;
+}
+
+class BadSizeTest : public PhysicsBodyTest, public ::testing::WithParamInterface<BadSize> {};
+
+TEST_P(BadSizeTest, BoxesAndEdgeBoxesOfNoSizeAreRefusedAndLogged) {
+    const BadSize& size = GetParam();
+    LogCapture log;
+    EXPECT_EQ(engine::PhysicsBody::createBox(engine::Size(size.width, size.height)), nullptr);
+    EXPECT_EQ(engine::PhysicsBody::createEdgeBox(engine::Size(size.width, size.height)), nullptr);
+    EXPECT_EQ(log.count("physics: refused"), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BadSizeTest,
+                         ::testing::Values(BadSize{"zero_width", 0, 10},
+                                           BadSize{"zero_height", 10, 0},
+                                           BadSize{"negative", -5, 10}, BadSize{"nan", kNaN, 10},
+                                           BadSize{"infinite", 10, kInf}),
+                         [](const ::testing::TestParamInfo<BadSize>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PhysicsBodyTest, DegenerateEdgesAndBadThicknessAreRefused) {
+    LogCapture log;
+    EXPECT_EQ(engine::PhysicsBody::createEdgeSegment({5, 5}, {5, 5}), nullptr);
+    EXPECT_EQ(engine::PhysicsBody::createEdgeSegment({kNaN, 0}, {5, 5}), nullptr);
+    EXPECT_EQ(
+        engine::PhysicsBody::createEdgeSegment({0, 0}, {5, 5}, engine::kDefaultPhysicsMaterial, -1),
+        nullptr);
+    EXPECT_EQ(engine::PhysicsBody::createBox({10, 10}, engine::PhysicsMaterial(kNaN, 0, 0)),
+              nullptr);
+    EXPECT_EQ(log.count("physics: refused"), 4u);
+}
+
+TEST_F(PhysicsBodyTest, NonFiniteVelocityMassAndStepsAreRefusedAndTheWorldRunsOn) {
+    engine::PhysicsBody* body = dynamicBox();
+    engine::Node* node = addBody(body, {320, 600});
+    body->setVelocity({10, 20});
+    LogCapture log;
+    body->setVelocity({kNaN, 0});
+    body->setVelocity({0, kInf});
+    body->setMass(kNaN);
+    body->setMass(-1.0f);
+    body->setMass(0.0f);
+    world_->step(0.0f);
+    world_->step(kNaN);
+    world_->step(-1.0f);
+    world_->setGravity({kNaN, 0});
+    EXPECT_EQ(log.count("physics: refused"), 9u);
+    EXPECT_EQ(body->getVelocity(), engine::Vec2(10, 20));
+    EXPECT_EQ(body->getMass(), 10.0f);
+    EXPECT_EQ(world_->getGravity(), engine::Vec2(0, -1960));
+    EXPECT_EQ(node->getPosition(), engine::Vec2(320, 600));  // no step happened
+    step();
+    EXPECT_TRUE(std::isfinite(node->getPositionY()));
+}
+
+TEST_F(PhysicsBodyTest, ANodeAtANaNPlaceLeavesItsBodyWhereItWasAndLogsOnce) {
+    engine::PhysicsBody* body = dynamicBox();
+    body->setGravityEnable(false);
+    engine::Node* node = addBody(body, {100, 100});
+    step();
+    LogCapture log;
+    node->setPosition(kNaN, 50);
+    step(3);
+    EXPECT_EQ(log.count("not a number"), 1u);
+    EXPECT_NEAR(body->getPosition().x, 100.0f, 1e-3f);
+    node->setPosition(200, 50);
+    step();
+    EXPECT_NEAR(body->getPosition().x, 200.0f, 1e-3f);
+}
+
+TEST_F(PhysicsBodyTest, TheWorldListsItsBodiesInTheOrderTheyJoined) {
+    engine::Node* a = addBody(engine::PhysicsBody::createBox({10, 10}), {0, 0});
+    engine::Node* b = addBody(engine::PhysicsBody::createBox({10, 10}), {50, 0});
+    engine::Node* c = addBody(engine::PhysicsBody::createBox({10, 10}), {100, 0});
+    const auto& bodies = world_->getAllBodies();
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(bodies[0]->getNode(), a);
+    EXPECT_EQ(bodies[1]->getNode(), b);
+    EXPECT_EQ(bodies[2]->getNode(), c);
+    EXPECT_EQ(bodies[0]->getWorld(), world_);
+
+    a->retain();
+    a->removeFromParent();
+    EXPECT_EQ(a->getPhysicsBody()->getWorld(), nullptr);
+    scene_->addChild(a);  // joins again, at the end
+    a->release();
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(bodies[0]->getNode(), b);
+    EXPECT_EQ(bodies[2]->getNode(), a);
+
+    // A body set on a node that is already on stage joins at once; replacing it leaves.
+    b->setPhysicsBody(engine::PhysicsBody::createBox({5, 5}));
+    EXPECT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(bodies[2]->getNode(), b);
+    c->setPhysicsBody(nullptr);
+    EXPECT_EQ(bodies.size(), 2u);
+}
+
+TEST_F(PhysicsBodyTest, GravityCanBeSwitchedOffPerBody) {
+    engine::PhysicsBody* falling = dynamicBox();
+    engine::PhysicsBody* floating = dynamicBox();
+    floating->setGravityEnable(false);
+    engine::Node* fallingNode = addBody(falling, {100, 800});
+    engine::Node* floatingNode = addBody(floating, {300, 800});
+    step(30);
+    EXPECT_LT(fallingNode->getPositionY(), 600.0f);
+    EXPECT_EQ(floatingNode->getPositionY(), 800.0f);
+    floating->setGravityEnable(true);
+    step(5);
+    EXPECT_LT(floatingNode->getPositionY(), 800.0f);
+}
+
+TEST_F(PhysicsBodyTest, AStaticBodyTurnedDynamicStartsWithItsVelocityAndMass) {
+    engine::PhysicsBody* body = engine::PhysicsBody::createBox({59, 35});
+    EXPECT_FALSE(body->isDynamic());
+    EXPECT_NEAR(body->getMass(), 0.1f * 59 * 35, 1e-2f);  // density times area
+    body->setVelocity({60, 0});
+    engine::Node* node = addBody(body, {100, 500});
+    step(10);
+    EXPECT_EQ(node->getPosition(), engine::Vec2(100, 500));  // static bodies never move
+    body->setDynamic(true);
+    body->setGravityEnable(false);
+    step(60);
+    EXPECT_NEAR(node->getPositionX(), 160.0f, 0.5f);
+}
+
+TEST_F(PhysicsBodyTest, RotationLockAndSpinLimitKeepABoxUpright) {
+    // A box dropped on the corner of a ledge would tip over unless rotation is locked.
+    addBody(engine::PhysicsBody::createBox({100, 20}), {100, 400});
+    engine::PhysicsBody* locked = dynamicBox(40);
+    engine::Node* lockedNode = addBody(locked, {155, 450});
+    step(60);
+    EXPECT_EQ(lockedNode->getRotation(), 0.0f);
+
+    engine::PhysicsBody* free = engine::PhysicsBody::createBox({40, 40});
+    free->setDynamic(true);
+    free->setAngularVelocityLimit(0.0f);
+    engine::Node* freeNode = addBody(free, {455, 450});
+    addBody(engine::PhysicsBody::createBox({100, 20}), {400, 400});
+    step(60);
+    EXPECT_NEAR(freeNode->getRotation(), 0.0f, 1e-3f);
+    free->setAngularVelocityLimit(kInf);
+    free->setAngularVelocity(2.0f);
+    step(10);
+    EXPECT_GT(std::fabs(freeNode->getRotation()), 1.0f);
+}
+
+TEST_F(PhysicsBodyTest, ASceneWithoutAWorldLeavesBodiesInert) {
+    engine::Scene* plain = engine::Scene::create();
+    EXPECT_EQ(plain->getPhysicsWorld(), nullptr);
+    engine::Node* node = engine::Node::create();
+    node->setPhysicsBody(dynamicBox());
+    plain->addChild(node);
+    engine::Director::getInstance().replaceScene(plain);
+    stepFrames(3);
+    EXPECT_EQ(node->getPhysicsBody()->getWorld(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Bodies and nodes stay together, also while the layer that carries them scrolls.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace {
+
+class PhysicsPlacementTest : public PhysicsFixture {
+  protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        world_->setGravity({0, -1960});
+        layer_ = engine::Node::create();
+        scene_->addChild(layer_);
+    }
+
+    engine::Vec2 worldPlace(engine::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+
+    // A platform on a segment node and a role under a team node, both on the layer, the way
+    // the game hangs them.
+    void buildShaft() {
+        engine::Node* segment = engine::Node::create();
+        segment->setPosition(0, 200);
+        layer_->addChild(segment);
+        engine::PhysicsBody* platform = engine::PhysicsBody::createBox(
+            engine::Size(200, 35), engine::PhysicsMaterial(0.1f, 0.0f, 0.0f));
+        platformNode_ = addBody(platform, {320, 300}, segment);
+        engine::Node* team = engine::Node::create();
+        layer_->addChild(team);
+        role_ = dynamicBox();
+        roleNode_ = addBody(role_, {320, 530}, team);
+    }
+
+    void scrollAndStep(float speed, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            layer_->setPositionY(layer_->getPositionY() + speed / 60.0f);
+            step();
+        }
+    }
+
+    float heightAbovePlatform() { return worldPlace(roleNode_).y - worldPlace(platformNode_).y; }
+
+    engine::Node* layer_ = nullptr;
+    engine::Node* platformNode_ = nullptr;
+    engine::Node* roleNode_ = nullptr;
+    engine::PhysicsBody* role_ = nullptr;
+};
+
+TEST_F(PhysicsPlacementTest, AStaticBodyTwoLevelsBelowAMovingParentRidesWithIt) {
+    engine::Node* segment = engine::Node::create();
+    layer_->addChild(segment);
+    engine::Node* part = engine::Node::create();
+    part->setPosition(10, 20);
+    segment->addChild(part);
+    engine::Node* node =
+        addBody(engine::PhysicsBody::createBox(engine::Size(20, 20)), {5, 5}, part);
+    for (int i = 0; i < 10; ++i) {
+        layer_->setPositionY(layer_->getPositionY() + 2.25f);
+        step();
+        engine::Vec2 expected = worldPlace(node);
+        engine::Vec2 actual = node->getPhysicsBody()->getPosition();
+        ASSERT_NEAR(actual.x, expected.x, 1e-3f);
+        ASSERT_NEAR(actual.y, expected.y, 1e-3f);
+    }
+    EXPECT_EQ(node->getPosition(), engine::Vec2(5, 5));  // a static body never moves its node
+}
+
+TEST_F(PhysicsPlacementTest, BodiesUnderManyDifferentParentsAllRide) {
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < 150; ++i) {
+        engine::Node* segment = engine::Node::create();
+        segment->setPosition(static_cast<float>(i), static_cast<float>(2 * i));
+        layer_->addChild(segment);
+        nodes.push_back(
+            addBody(engine::PhysicsBody::createBox(engine::Size(5, 5)), {1, 1}, segment));
+    }
+    for (int round = 0; round < 3; ++round) {
+        layer_->setPositionY(layer_->getPositionY() + 2.25f);
+        step();
+        for (engine::Node* node : nodes) {
+            engine::Vec2 expected = worldPlace(node);
+            ASSERT_NEAR(node->getPhysicsBody()->getPosition().x, expected.x, 1e-3f);
+            ASSERT_NEAR(node->getPhysicsBody()->getPosition().y, expected.y, 1e-3f);
+        }
+    }
+}
+
+TEST_F(PhysicsPlacementTest, ABodyUnderARotatedScaledParentTakesTheNodesWorldPlace) {
+    engine::Node* arm = engine::Node::create();
+    arm->setPosition(300, 400);
+    arm->setRotation(90.0f);
+    arm->setScale(2.0f);
+    layer_->addChild(arm);
+    engine::Node* node =
+        addBody(engine::PhysicsBody::createBox(engine::Size(10, 10)), {10, 0}, arm);
+    step();
+    engine::Vec2 expected = worldPlace(node);
+    EXPECT_NEAR(node->getPhysicsBody()->getPosition().x, expected.x, 1e-3f);
+    EXPECT_NEAR(node->getPhysicsBody()->getPosition().y, expected.y, 1e-3f);
+    EXPECT_NEAR(expected.x, 300.0f, 1e-3f);  // clockwise quarter turn: +x points down
+    EXPECT_NEAR(expected.y, 380.0f, 1e-3f);
+}
+
+TEST_F(PhysicsPlacementTest, ADynamicBodysNodeTakesTheBodysPlaceInItsParentsSpace) {
+    engine::Node* holder = engine::Node::create();
+    holder->setPosition(100, 200);
+    holder->setScale(0.5f);
+    layer_->addChild(holder);
+    engine::PhysicsBody* body = dynamicBox();
+    engine::Node* node = addBody(body, {40, 40}, holder);
+    step(10);
+    engine::Vec2 local = holder->convertToNodeSpace(body->getPosition());
+    EXPECT_NEAR(node->getPositionX(), local.x, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), local.y, 1e-3f);
+    EXPECT_LT(node->getPositionY(), 40.0f);  // fell
+}
+
+TEST_F(PhysicsPlacementTest, MovingANodeByHandMovesItsBodyBeforeTheNextStep) {
+    buildShaft();
+    roleNode_->setPosition(100, 900);
+    role_->setVelocity({0, 0});
+    step();
+    EXPECT_NEAR(role_->getPosition().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(role_->getPosition().y, 900.0f, 1.0f);  // one step of falling at most
+}
+
+class ScrollSpeedTest : public PhysicsPlacementTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ScrollSpeedTest, ARestingRoleStaysRestingWhileTheLayerScrolls) {
+    buildShaft();
+    step(120);  // land and settle on the still layer
+    float rest = heightAbovePlatform();
+    ASSERT_NEAR(rest, 35.0f, 1.0f);
+
+    float lowest = rest, highest = rest, fastest = 0.0f;
+    for (int i = 0; i < 600; ++i) {
+        scrollAndStep(GetParam(), 1);
+        float height = heightAbovePlatform();
+        lowest = std::min(lowest, height);
+        highest = std::max(highest, height);
+        fastest = std::max(fastest, std::fabs(role_->getVelocity().y));
+    }
+    EXPECT_GT(lowest, rest - 0.5f);   // no sinking
+    EXPECT_LT(highest, rest + 0.5f);  // no bounce
+    EXPECT_LT(fastest, 20.0f);        // no jitter
+}
+
+INSTANTIATE_TEST_SUITE_P(From135To300, ScrollSpeedTest, ::testing::Values(135.0f, 220.0f, 300.0f));
+
+TEST_F(PhysicsPlacementTest, AFallingRoleFallsAsItWouldOnAStillScreen) {
+    buildShaft();
+    roleNode_->setPosition(100, 900);  // beside the platform
+    step(30);
+    float stillDrop = 900.0f - roleNode_->getPositionY();
+
+    role_->setVelocity({0, 0});
+    roleNode_->setPosition(100, 900);
+    scrollAndStep(300.0f, 30);
+    float scrollingDrop = 900.0f - roleNode_->getPositionY();
+
+    EXPECT_GT(stillDrop, 200.0f);
+    EXPECT_NEAR(scrollingDrop, stillDrop, 0.05f);
+}
+
+}  // namespace
