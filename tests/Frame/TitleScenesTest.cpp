@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Frame/AppDelegate.h"
 #include "Classes/Frame/HomeScene.h"
 #include "Classes/Frame/LogoScene.h"
@@ -33,7 +34,6 @@ class TitleScenesTest : public EngineFixture {
         ASSERT_TRUE(app_->applicationDidFinishLaunching());
     }
     void TearDown() override {
-        HomeScene::SetNewPlayerStandIn(false);
         delete app_;
         EngineFixture::TearDown();
     }
@@ -170,7 +170,7 @@ TEST_F(TitleScenesTest, TheStartButtonShowsTheInterstitialOnlyToReturningPlayers
     for (const Case& c : {Case{true, 0u}, Case{false, 1u}}) {
         TearDown();
         SetUp();
-        HomeScene::SetNewPlayerStandIn(c.newPlayer);
+        MyPlayerDataMgr::GetInstance()->_bNewPlayer = c.newPlayer;
         reachSecondPage();
         LogCapture log;
         engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 1,
