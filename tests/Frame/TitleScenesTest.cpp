@@ -86,6 +86,7 @@ TEST_F(TitleScenesTest, TheLogoFadesInAndOutThenTheTitleFollows) {
     auto* logo = dynamic_cast<LogoScene*>(logoScene->getChildren().front());
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(MySceneMgr::GetInstance()->_eSceneType, SceneType_Logo);
+    EXPECT_NE(logoScene->getPhysicsWorld(), nullptr);
     auto* sprite = dynamic_cast<engine::Sprite*>(logo->getChildren().front());
     ASSERT_NE(sprite, nullptr);
     ASSERT_NE(sprite->getSpriteFrame(), nullptr);  // "Logo.png" found through the search paths
@@ -100,6 +101,7 @@ TEST_F(TitleScenesTest, TheLogoFadesInAndOutThenTheTitleFollows) {
     EXPECT_FALSE(onTitle());
     ASSERT_TRUE(stepUntil([this] { return onTitle(); }, 100));
     EXPECT_EQ(MySceneMgr::GetInstance()->_eSceneType, SceneType_Home);
+    EXPECT_EQ(engine::Director::getInstance().getRunningScene()->getPhysicsWorld(), nullptr);
     EXPECT_TRUE(log.contains("HomeScene: title scene entered"));
     for (int sheet = 0; sheet < 6; ++sheet)
         EXPECT_TRUE(log.contains("preload " + std::to_string(sheet)));
