@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Classes/Data/MyAudioDataMgr.h"
+#include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
@@ -29,8 +31,6 @@ void SetVersionText(engine::Node* poPage, const char* szVersion) {
 
 }  // namespace
 
-bool HomeScene::_bNewPlayerStandIn = false;
-
 engine::Scene* HomeScene::createScene() {
     engine::Scene* poScene = engine::Scene::create();
     HomeScene* poLayer = HomeScene::create();
@@ -52,7 +52,7 @@ HomeScene* HomeScene::create() {
 }
 
 bool HomeScene::IsNewPlayer() {
-    return _bNewPlayerStandIn;
+    return MyPlayerDataMgr::GetInstance()->_bNewPlayer;
 }
 
 engine::Scene* HomeScene::CreateMainScene() {
@@ -90,6 +90,8 @@ bool HomeScene::init() {
     _poTimeline1->setLastFrameCallFunc([this] { HomeAniLastFrame1(); });
     runAction(_poTimeline1);
     _poTimeline1->play("Start", false);
+
+    MyAudioDataMgr::GetInstance()->Play(28, true);
 
     addChild(poRoot2);
     poRoot2->setPosition(oTopLeft);
@@ -176,6 +178,7 @@ void HomeScene::TouchEvent(engine::Ref*, engine::ui::TouchEventType eType) {
 }
 
 void HomeScene::EnterMainScene(float) {
+    MyAudioDataMgr::GetInstance()->Preload();
     engine::Director::getInstance().replaceScene(CreateMainScene());
     _bStarted = false;
 }

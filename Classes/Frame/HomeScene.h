@@ -28,9 +28,6 @@ class HomeScene : public engine::Node {
     void HomeAniLastFrame1();
     void EnterMainScene(float fDelta);
 
-    // Stands in for the player data's new-player flag until that manager exists.
-    static void SetNewPlayerStandIn(bool bNewPlayer) { _bNewPlayerStandIn = bNewPlayer; }
-
   private:
     HomeScene() = default;
     // The player data's new-player flag.
@@ -38,8 +35,6 @@ class HomeScene : public engine::Node {
     // The scene the title hands over to.
     static engine::Scene* CreateMainScene();
     void StartGame(bool bShowAd);
-
-    static bool _bNewPlayerStandIn;
 
     bool _bStarted = false;
     engine::EventListenerTouchOneByOne* _poTouchListener = nullptr;

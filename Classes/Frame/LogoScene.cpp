@@ -14,7 +14,7 @@
 #include "engine/sprite/Sprite.h"
 
 engine::Scene* LogoScene::createScene() {
-    engine::Scene* poScene = engine::Scene::create();
+    engine::Scene* poScene = engine::Scene::createWithPhysics();
     LogoScene* poLayer = LogoScene::create();
     if (!poScene || !poLayer)
         return nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Frame/AppDelegate.h"
 #include "Classes/Frame/HomeScene.h"
 #include "Classes/Frame/LogoScene.h"
@@ -33,7 +34,6 @@ class TitleScenesTest : public EngineFixture {
         ASSERT_TRUE(app_->applicationDidFinishLaunching());
     }
     void TearDown() override {
-        HomeScene::SetNewPlayerStandIn(false);
         delete app_;
         EngineFixture::TearDown();
     }
@@ -86,6 +86,7 @@ TEST_F(TitleScenesTest, TheLogoFadesInAndOutThenTheTitleFollows) {
     auto* logo = dynamic_cast<LogoScene*>(logoScene->getChildren().front());
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(MySceneMgr::GetInstance()->_eSceneType, SceneType_Logo);
+    EXPECT_NE(logoScene->getPhysicsWorld(), nullptr);
     auto* sprite = dynamic_cast<engine::Sprite*>(logo->getChildren().front());
     ASSERT_NE(sprite, nullptr);
     ASSERT_NE(sprite->getSpriteFrame(), nullptr);  // "Logo.png" found through the search paths
@@ -100,6 +101,7 @@ TEST_F(TitleScenesTest, TheLogoFadesInAndOutThenTheTitleFollows) {
     EXPECT_FALSE(onTitle());
     ASSERT_TRUE(stepUntil([this] { return onTitle(); }, 100));
     EXPECT_EQ(MySceneMgr::GetInstance()->_eSceneType, SceneType_Home);
+    EXPECT_EQ(engine::Director::getInstance().getRunningScene()->getPhysicsWorld(), nullptr);
     EXPECT_TRUE(log.contains("HomeScene: title scene entered"));
     for (int sheet = 0; sheet < 6; ++sheet)
         EXPECT_TRUE(log.contains("preload " + std::to_string(sheet)));
@@ -170,7 +172,7 @@ TEST_F(TitleScenesTest, TheStartButtonShowsTheInterstitialOnlyToReturningPlayers
     for (const Case& c : {Case{true, 0u}, Case{false, 1u}}) {
         TearDown();
         SetUp();
-        HomeScene::SetNewPlayerStandIn(c.newPlayer);
+        MyPlayerDataMgr::GetInstance()->_bNewPlayer = c.newPlayer;
         reachSecondPage();
         LogCapture log;
         engine::Director::getInstance().queueTouchInDesignSpace(engine::TouchPhase::Began, 1,

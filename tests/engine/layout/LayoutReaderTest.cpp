@@ -1,10 +1,13 @@
 #include "engine/layout/LayoutReader.h"
 
+#include "engine/layout/LayoutParser.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
+#include "engine/core/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/layout/LayoutRoot.h"
 #include "engine/layout/Timeline.h"
@@ -212,6 +215,36 @@ TEST_F(LayoutReaderTest, MalformedOrMissingFilesAreLoggedWithTheirNameAndGiveNul
         ASSERT_FALSE(log.lines().empty()) << name;
         EXPECT_NE(log.lines().front().find(name), std::string::npos) << log.lines().front();
         EXPECT_NE(log.lines().front().find(c.hint), std::string::npos) << log.lines().front();
+    }
+}
+
+// Damaged copies of a real layout: cut anywhere, or with bytes overwritten, they are refused
+// or read, never a crash (the sanitizer build runs this too).
+TEST_F(LayoutReaderTest, DamagedFilesNeverCrashTheReader) {
+    const std::string text = engine::FileUtils::getInstance().getStringFromFile("HeadPage_2.csb");
+    ASSERT_FALSE(text.empty());
+    engine::LayoutDef layout;
+    std::string error;
+    ASSERT_TRUE(engine::LayoutParser::parse(text, "HeadPage_2.csb", layout, error)) << error;
+    for (std::size_t length = 0; length + 1 < text.size(); ++length) {
+        // The last byte is a line feed; anything shorter lacks the final brace.
+        EXPECT_FALSE(engine::LayoutParser::parse(text.substr(0, length), "cut", layout, error));
+        EXPECT_FALSE(error.empty());
+    }
+    const char replacements[] = {'"', '{', '}', '[', ']', ',', ':', '0', '-', 'x', '\0', '9'};
+    unsigned seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = text;
+        for (int hit = 0; hit < 3; ++hit) {
+            seed = seed * 1103515245u + 12345u;
+            std::size_t at = (seed >> 8) % damaged.size();
+            damaged[at] = replacements[(seed >> 4) % sizeof(replacements)];
+        }
+        if (engine::LayoutParser::parse(damaged, "damaged", layout, error)) {
+            engine::RefPtr<engine::Node> root(engine::LayoutReader::buildNode(layout));
+            engine::RefPtr<engine::Timeline> timeline(engine::Timeline::create(layout.timeline));
+            EXPECT_NE(root.get(), nullptr);
+        }
     }
 }
 

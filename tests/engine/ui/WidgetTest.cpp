@@ -189,6 +189,10 @@ TEST_F(WidgetTest, TextIsMeasuredWithItsOutlineAndShadowAndAnyFontNameWorks) {
     auto* big = engine::ui::Text::create("Floors 12", "DFFN_Y8.TTC", 48);
     EXPECT_GT(big->getContentSize().width, size.width * 1.8f);
 
+    auto* twoLines = engine::ui::Text::create("Floors\n12", "DFFN_Y8.TTC", 24);
+    EXPECT_GT(twoLines->getContentSize().height, size.height * 1.8f);
+    EXPECT_LT(twoLines->getContentSize().width, size.width);
+
     auto* other = engine::ui::Text::create("Floors 12", "SomethingElse.ttf", 24);
     EXPECT_EQ(other->getContentSize(), size);
 
