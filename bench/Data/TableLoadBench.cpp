@@ -7,14 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
-#include "Classes/Data/MyAudioDataMgr.h"
-#include "Classes/Data/MyLevelDataMgr.h"
-#include "Classes/Data/MyOriginDataMgr.h"
-#include "Classes/Data/MyRoleDataMgr.h"
-#include "Classes/Data/MySegmentDataMgr.h"
-#include "Classes/Data/MyTextDataMgr.h"
-#include "Classes/Data/MyThemeDataMgr.h"
-#include "Classes/Data/MyTrapDataMgr.h"
+#include "Classes/Data/MyTableMgrs.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 
@@ -28,23 +21,9 @@ const char* const TABLE_FILES[] = {
 void BM_LoadAllTables(benchmark::State& roState) {
     for (auto _ : roState) {
         // The order of application start.
-        MyOriginDataMgr::GetInstance();
-        MyRoleDataMgr::GetInstance();
-        MyTrapDataMgr::GetInstance();
-        MySegmentDataMgr::GetInstance();
-        MyThemeDataMgr::GetInstance();
-        MyAudioDataMgr::GetInstance();
-        MyLevelDataMgr::GetInstance();
-        MyTextDataMgr::GetInstance();
+        CreateTableMgrs();
         roState.PauseTiming();
-        MySegmentDataMgr::Release();
-        MyRoleDataMgr::Release();
-        MyAudioDataMgr::Release();
-        MyOriginDataMgr::Release();
-        MyTrapDataMgr::Release();
-        MyLevelDataMgr::Release();
-        MyThemeDataMgr::Release();
-        MyTextDataMgr::Release();
+        ReleaseTableMgrs();
         roState.ResumeTiming();
     }
 }

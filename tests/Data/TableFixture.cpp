@@ -3,14 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Classes/Data/MyAudioDataMgr.h"
-#include "Classes/Data/MyLevelDataMgr.h"
-#include "Classes/Data/MyOriginDataMgr.h"
-#include "Classes/Data/MyRoleDataMgr.h"
-#include "Classes/Data/MySegmentDataMgr.h"
-#include "Classes/Data/MyTextDataMgr.h"
-#include "Classes/Data/MyThemeDataMgr.h"
-#include "Classes/Data/MyTrapDataMgr.h"
+#include "Classes/Data/MyTableMgrs.h"
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "engine/io/FileUtils.h"
@@ -23,14 +16,7 @@ void TableFixture::SetUp() {
 }
 
 void TableFixture::TearDown() {
-    MySegmentDataMgr::Release();
-    MyRoleDataMgr::Release();
-    MyAudioDataMgr::Release();
-    MyOriginDataMgr::Release();
-    MyTrapDataMgr::Release();
-    MyLevelDataMgr::Release();
-    MyThemeDataMgr::Release();
-    MyTextDataMgr::Release();
+    ReleaseTableMgrs();
     MyGameStateMgr::Release();
     EngineFixture::TearDown();
 }

@@ -13,6 +13,7 @@
 #include "Classes/Data/MyRoleDataMgr.h"
 #include "Classes/Data/MySegmentDataMgr.h"
 #include "Classes/Data/MySetUp.h"
+#include "Classes/Data/MyTableMgrs.h"
 #include "Classes/Data/MyTextDataMgr.h"
 #include "Classes/Data/MyThemeDataMgr.h"
 #include "Classes/Data/MyTrapDataMgr.h"
@@ -600,17 +601,6 @@ void Linter::CheckFiles() {
     }
 }
 
-void ReleaseManagers() {
-    MySegmentDataMgr::Release();
-    MyRoleDataMgr::Release();
-    MyAudioDataMgr::Release();
-    MyOriginDataMgr::Release();
-    MyTrapDataMgr::Release();
-    MyLevelDataMgr::Release();
-    MyThemeDataMgr::Release();
-    MyTextDataMgr::Release();
-}
-
 }  // namespace
 
 TableLintReport LintTables(const std::string& szResourceRoot) {
@@ -621,20 +611,13 @@ TableLintReport LintTables(const std::string& szResourceRoot) {
     std::vector<std::string> vecOldPaths = roFiles.getSearchPaths();
     roFiles.setResourceRoot(szResourceRoot);
     roFiles.setSearchPaths(BASE_SEARCH_PATHS);
-    ReleaseManagers();
+    ReleaseTableMgrs();
 
     // Any line while loading is a parse error, a rejected value or a missing key.
     std::vector<std::string> vecLoadLines;
     engine::LogSink fnOldSink = engine::setLogSink(
         [&vecLoadLines](std::string_view szLine) { vecLoadLines.emplace_back(szLine); });
-    MyOriginDataMgr::GetInstance();
-    MyRoleDataMgr::GetInstance();
-    MyTrapDataMgr::GetInstance();
-    MySegmentDataMgr::GetInstance();
-    MyThemeDataMgr::GetInstance();
-    MyAudioDataMgr::GetInstance();
-    MyLevelDataMgr::GetInstance();
-    MyTextDataMgr::GetInstance();
+    CreateTableMgrs();
     oLinter.CheckDuplicates("Data/Scene.json", "INDEX");
     oLinter.CheckDuplicates("Data/Trap_Level.json", "TL_S");
     oLinter.CheckDuplicates("Data/Trap.json", "INDEX");
@@ -660,7 +643,7 @@ TableLintReport LintTables(const std::string& szResourceRoot) {
     oLinter.CheckTexts();
     oLinter.CheckFiles();
 
-    ReleaseManagers();
+    ReleaseTableMgrs();
     roFiles.setResourceRoot(szOldRoot);
     roFiles.setSearchPaths(vecOldPaths);
     return oReport;
