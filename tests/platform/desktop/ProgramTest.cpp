@@ -1,6 +1,7 @@
 // Runs the real program the way a player or CI does, without a display.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +225,34 @@ TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     ProgramRun undrawn = run("--headless --no-render --frames 5 --screenshot '" + dir_ + "/x.png'");
     EXPECT_EQ(undrawn.status, 1) << undrawn.output;
     EXPECT_NE(undrawn.output.find("screenshot: nothing is drawn"), std::string::npos);
+}
+
+// The saves go to the directory named by --data-dir; a second start reads them instead of
+// replacing them with a new player's (a replacement would be a new file, a new inode).
+TEST_F(ProgramTest, AFirstStartWritesTheSavesAndTheNextStartReadsThem) {
+    namespace fs = std::filesystem;
+    ProgramRun first = run("--headless --frames 2");
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::string data = dir_ + "/data/";
+    ASSERT_TRUE(fs::exists(data + "Pdf.bin"));
+    ASSERT_TRUE(fs::exists(data + "Roach.bin"));
+    EXPECT_EQ(fs::file_size(data + "Pdf.bin"), 194u);
+    EXPECT_EQ(fs::file_size(data + "Roach.bin"), 628u);
+    auto inode = [&data](const char* name) {
+        struct stat info;
+        return ::stat((data + name).c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    ino_t player = inode("Pdf.bin");
+    ino_t roles = inode("Roach.bin");
+
+    ProgramRun second = run("--headless --frames 2");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(inode("Pdf.bin"), player) << "Pdf.bin was replaced";
+    EXPECT_EQ(inode("Roach.bin"), roles) << "Roach.bin was replaced";
+    EXPECT_EQ(second.output.find("[Error]"), std::string::npos) << second.output;
+    // No temporary file of a replacement is left behind.
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(ProgramTest, BadOptionsStopBeforeRunning) {
