@@ -203,6 +203,21 @@ TEST_F(ProgramTest, WindowLoopRunsOnAStandInDisplay) {
     EXPECT_TRUE(picture.isBlack(720, 0, 800, 1136));
 }
 
+// A DISPLAY naming no desktop leaves SDL only its invisible stand-in drivers: that is no
+// display, not a window nobody can see or close.
+TEST_F(ProgramTest, ADisplayThatIsNotThereMeansHeadless) {
+    ProgramRun result = run("--frames 5 --screenshot '" + dir_ + "/gone.png'",
+                            "DISPLAY=:31999 WAYLAND_DISPLAY=cryptrail-no-such-display");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("display: no display"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find(" window on "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("audio: headless run, sounds are silent"), std::string::npos);
+    Picture picture(dir_ + "/gone.png");
+    ASSERT_TRUE(picture.isLoaded());
+    EXPECT_EQ(picture.width(), 640);  // the headless frame, not a stand-in window's size
+    EXPECT_EQ(picture.height(), 1136);
+}
+
 TEST_F(ProgramTest, NumberedScreenshotsEveryNthFrame) {
     ProgramRun result =
         run("--headless --frames 25 --every 10 --screenshot '" + dir_ + "/shot%d.png'");
