@@ -106,6 +106,10 @@ bool DesktopHost::openWindow() {
         engine::writeLog("display: running headless");
         return false;
     }
+    // Making the window and its renderer shows, hides and shows it again on some drivers; those
+    // events are not the player leaving the game.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
 }
 

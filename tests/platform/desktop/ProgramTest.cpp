@@ -195,6 +195,8 @@ TEST_F(ProgramTest, WindowLoopRunsOnAStandInDisplay) {
         << result.output;
     EXPECT_NE(result.output.find("audio: playing through dummy"), std::string::npos);
     EXPECT_NE(result.output.find("frames=20"), std::string::npos);
+    // Opening the window shows and hides it on some drivers: that is no trip to the background.
+    EXPECT_EQ(result.output.find("the window is away"), std::string::npos) << result.output;
     Picture picture(dir_ + "/window.png");
     ASSERT_TRUE(picture.isLoaded());
     EXPECT_EQ(picture.width(), 800);
