@@ -206,10 +206,12 @@ TEST_F(ProgramTest, WindowLoopRunsOnAStandInDisplay) {
 }
 
 // A DISPLAY naming no desktop leaves SDL only its invisible stand-in drivers: that is no
-// display, not a window nobody can see or close.
+// display, not a window nobody can see or close. (Looking for the desktop starts the system's
+// message bus library, whose own allocation the leak checker would report against us.)
 TEST_F(ProgramTest, ADisplayThatIsNotThereMeansHeadless) {
     ProgramRun result = run("--frames 5 --screenshot '" + dir_ + "/gone.png'",
-                            "DISPLAY=:31999 WAYLAND_DISPLAY=cryptrail-no-such-display");
+                            "DISPLAY=:31999 WAYLAND_DISPLAY=cryptrail-no-such-display "
+                            "ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("display: no display"), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find(" window on "), std::string::npos) << result.output;
