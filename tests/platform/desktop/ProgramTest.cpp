@@ -196,12 +196,31 @@ TEST_F(ProgramTest, WindowLoopRunsOnAStandInDisplay) {
         << result.output;
     EXPECT_NE(result.output.find("audio: playing through dummy"), std::string::npos);
     EXPECT_NE(result.output.find("frames=20"), std::string::npos);
+    // Opening the window shows and hides it on some drivers: that is no trip to the background.
+    EXPECT_EQ(result.output.find("the window is away"), std::string::npos) << result.output;
     Picture picture(dir_ + "/window.png");
     ASSERT_TRUE(picture.isLoaded());
     EXPECT_EQ(picture.width(), 800);
     EXPECT_EQ(picture.height(), 1136);
     EXPECT_TRUE(picture.isBlack(0, 0, 80, 1136));
     EXPECT_TRUE(picture.isBlack(720, 0, 800, 1136));
+}
+
+// A DISPLAY naming no desktop leaves SDL only its invisible stand-in drivers: that is no
+// display, not a window nobody can see or close. (Looking for the desktop starts the system's
+// message bus library, whose own allocation the leak checker would report against us.)
+TEST_F(ProgramTest, ADisplayThatIsNotThereMeansHeadless) {
+    ProgramRun result = run("--frames 5 --screenshot '" + dir_ + "/gone.png'",
+                            "DISPLAY=:31999 WAYLAND_DISPLAY=cryptrail-no-such-display "
+                            "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("display: no display"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find(" window on "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("audio: headless run, sounds are silent"), std::string::npos);
+    Picture picture(dir_ + "/gone.png");
+    ASSERT_TRUE(picture.isLoaded());
+    EXPECT_EQ(picture.width(), 640);  // the headless frame, not a stand-in window's size
+    EXPECT_EQ(picture.height(), 1136);
 }
 
 TEST_F(ProgramTest, NumberedScreenshotsEveryNthFrame) {
