@@ -182,8 +182,20 @@ TEST_F(LayoutReaderTest, MalformedOrMissingFilesAreLoggedWithTheirNameAndGiveNul
         const char* text;  // null: no file at all
         const char* hint;
     };
+    // Nesting deep enough to exhaust the stack of a recursive reader: in the JSON itself, and
+    // in well-formed nodes (reading, building and destroying a tree recurse per level).
+    const std::string deepJson = "{\"root\": {}, \"comment\": " + std::string(1000000, '[');
+    std::string deepNodes = "{\"root\": ";
+    for (int level = 0; level < 20000; ++level)
+        deepNodes += "{\"children\": [";
+    deepNodes += "{}";
+    for (int level = 0; level < 20000; ++level)
+        deepNodes += "]}";
+    deepNodes += "}";
     const Case cases[] = {
         {nullptr, "not found"},
+        {deepJson.c_str(), "not JSON"},
+        {deepNodes.c_str(), "nest deeper than 100 levels"},
         {"{\"root\": {", "not JSON"},
         {"[1, 2]", "needs an object with \"root\""},
         {R"({"root": {"kind": "gadget"}})", "unknown kind \"gadget\""},
