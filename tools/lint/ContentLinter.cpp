@@ -170,6 +170,11 @@ class Linter {
             return;
         for (const auto& entry : document["layouts"].GetObject()) {
             const std::string file = entry.name.GetString();
+            if (!entry.value.IsObject()) {
+                problem(name, "the entry of " + file +
+                                  " must be {\"nodes\": {...}, \"animations\": [...]}");
+                continue;
+            }
             engine::LayoutDef layout;
             if (!engine::LayoutReader::loadDefinition(file, layout)) {
                 problem(file, "required by the code but " + lastEngineMessage_);

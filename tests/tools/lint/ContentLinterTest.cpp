@@ -58,7 +58,8 @@ TEST_F(ContentLinterTest, ReportsEveryKindOfProblemWithItsFile) {
       "layouts": {
         "Page.csb": {"nodes": {"page": "any", "page/Go": "button", "page/Title": "text", "page/Gone": "any"},
                      "animations": ["Start", "Close"]},
-        "Missing.csb": {"nodes": {}}
+        "Missing.csb": {"nodes": {}},
+        "Odd.csb": ["page"]
       },
       "files": ["Nowhere.png"],
       "sheets": [["UI_Game.plist", "UI_Game.png"], ["UI_Lost.plist", "UI_Lost.png"]]
@@ -85,6 +86,7 @@ TEST_F(ContentLinterTest, ReportsEveryKindOfProblemWithItsFile) {
         "Missing.csb: required by the code but layout: Missing.csb not found",
         "UI/Broken.csb: layout: UI/Broken.csb is malformed: root.kind: unknown kind",
         "UI/Extra.plist: does not load",
+        "LayoutRequirements.json: the entry of Odd.csb must be",
     };
     for (const char* text : expected)
         EXPECT_TRUE(mentions(report, text)) << text;
