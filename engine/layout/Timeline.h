@@ -21,7 +21,8 @@ namespace engine {
 // last-frame callback runs. Looping, the same moment runs the last-frame callback and starts
 // the next pass, the part of the step beyond the end carried into it; so a pass lasts
 // (e - s) / fps seconds and frame e is the same moment as the next pass's frame s. The
-// last-frame callback runs once per pass, even when one step covers several passes.
+// last-frame callback runs once per pass, even when one step covers several passes (up to
+// 1000 passes a step; a longer step skips the rest).
 //
 // Frame events fire for every frame the play passes over, the first frame of a play or a pass
 // included; going to a frame and pausing fires none.

@@ -113,7 +113,8 @@ TEST_F(TimelineTest, SpeedAndLongStepsCarryTheirTime) {
     const Case cases[] = {
         {2.0f, kStep, 3, 26, 0},          // two frames a step
         {0.5f, kStep, 6, 23, 0},          // half a frame a step
-        {1.0f, 25.0f / 60.0f, 1, 25, 1},  // one step over two and a half passes: one callback
+        {1.0f, 25.0f / 60.0f, 1, 25, 2},  // one step over two and a half passes: two ends
+        {1.0f, 35.0f / 60.0f, 1, 25, 3},
     };
     for (const Case& c : cases) {
         engine::Timeline* timeline = run(definition());
@@ -145,6 +146,14 @@ TEST_F(TimelineTest, FrameEventsFireForEveryFramePassedIncludingTheFirstOfEachPa
     timeline->gotoFrameAndPause(3);
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(shownFrame(), 3);
+
+    // One step over two and a half passes passes over every frame of the middle pass too.
+    timeline->play("A", true);
+    heard.clear();
+    step(1, 25.0f / 60.0f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"middle", "end", "begin", "middle", "end", "begin",
+                                               "middle"}));
+    EXPECT_EQ(shownFrame(), 5);
 }
 
 TEST_F(TimelineTest, FreezeHoldsTheFrameThenCallsBackOnceAndCarriesTheOvershoot) {
@@ -224,6 +233,12 @@ TEST_F(TimelineTest, FreezeSetByTheLastFrameCallbackHoldsTheLoopOnItsFirstFrame)
     EXPECT_EQ(shownFrame(), 1);
     step(9);
     EXPECT_EQ(lastFrames, 2);
+    EXPECT_EQ(shownFrame(), 0);
+
+    // A step long enough for two more passes stops at the end that sets the freeze.
+    step(1, 25.0f / 60.0f);
+    EXPECT_EQ(actives, 2);
+    EXPECT_EQ(lastFrames, 3);
     EXPECT_EQ(shownFrame(), 0);
 }
 
