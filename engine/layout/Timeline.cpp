@@ -139,7 +139,8 @@ void Timeline::step(float dt) {
         freeze_ -= static_cast<float>(seconds);
         if (freeze_ > 0.0f)
             return;
-        seconds = -static_cast<double>(freeze_);
+        // What is left of the step; a negative freeze (bad data) ends at once, adding nothing.
+        seconds = std::min(seconds, -static_cast<double>(freeze_));
         freeze_ = 0.0f;
         const unsigned generation = generation_;
         if (freezeCallback_) {

@@ -29,7 +29,8 @@ namespace engine {
 //
 // Freeze: while the freeze time is not 0, each step reduces it by dt x speed and does not
 // advance. The step that brings it to 0 or below calls the freeze callback, clears the freeze
-// and advances by the part of the step left over (the overshoot). A freeze set by the
+// and advances by the part of the step left over (the overshoot; nothing for a freeze that was
+// set below 0). A freeze set by the
 // last-frame callback of a looping animation makes the next pass start exactly on its first
 // frame and wait there.
 class Timeline : public Action {

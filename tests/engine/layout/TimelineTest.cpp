@@ -186,6 +186,13 @@ TEST_F(TimelineTest, FreezeHoldsTheFrameThenCallsBackOnceAndCarriesTheOvershoot)
     timeline->setFreeze(0.1f);
     step(1, 0.2f);
     EXPECT_EQ(shownFrame(), 6);
+
+    // A negative freeze ends at the next step, which plays no more than its own time.
+    timeline->play("A", false);
+    timeline->setFreeze(-0.1f);
+    step();
+    EXPECT_EQ(freezeCalls, 4);
+    EXPECT_EQ(shownFrame(), 1);
 }
 
 TEST_F(TimelineTest, FreezeCountsAtTheTimelineSpeedAndWaitsWhilePaused) {
