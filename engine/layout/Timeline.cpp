@@ -135,6 +135,9 @@ void Timeline::step(float dt) {
     if (!playing_)
         return;
     double seconds = static_cast<double>(dt) * speed_;
+    // A speed or step that is not a number (bad data) would make the frame number undefined.
+    if (!std::isfinite(seconds))
+        return;
     if (freeze_ != 0.0f) {
         freeze_ -= static_cast<float>(seconds);
         if (freeze_ > 0.0f)

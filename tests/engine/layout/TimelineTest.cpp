@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,8 @@ TEST_F(TimelineTest, SpeedAndLongStepsCarryTheirTime) {
         {0.5f, kStep, 6, 23, 0},          // half a frame a step
         {1.0f, 25.0f / 60.0f, 1, 25, 2},  // one step over two and a half passes: two ends
         {1.0f, 35.0f / 60.0f, 1, 25, 3},
+        {std::nanf(""), kStep, 5, 20, 0},  // a speed that is not a number holds the frame
+        {std::numeric_limits<float>::infinity(), kStep, 5, 20, 0},
     };
     for (const Case& c : cases) {
         engine::Timeline* timeline = run(definition());
