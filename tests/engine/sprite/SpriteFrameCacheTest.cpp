@@ -58,8 +58,11 @@ TEST_F(SpriteFrameCacheTest, ASheetThatCannotLoadAddsNothingAndSaysWhichFile) {
         const char* texture;
         const char* hint;
     };
+    // Nesting deep enough to exhaust the stack of a recursive reader.
+    const std::string deep = "{\"frames\": {\"a\": " + std::string(1000000, '[');
     const Case cases[] = {
         {"Gone.plist", nullptr, "UI_Wait.png", "sheet Gone.plist not found"},
+        {"Deep.plist", deep.c_str(), "UI_Wait.png", "Deep.plist is not a sheet"},
         {"Text.plist", "frames!", "UI_Wait.png", "Text.plist is not a sheet"},
         {"Outside.plist",
          R"({"frames": {"ok": {"x": 0, "y": 0, "w": 4, "h": 4}, "far": {"x": 600, "y": 0, "w": 4, "h": 4}}})",
