@@ -268,16 +268,19 @@ void PhysicsWorld::placeBodiesAtNodes() {
 
         WorldPlaceCache::Place parent = places_.placeOf(node->getParent());
         Vec2 place = parent.transform.apply(node->getPosition());
-        if (!isFinite(place.x, place.y)) {
+        float angle = -(parent.rotation + node->getRotation()) * kRadiansPerDegree;
+        // Chipmunk aborts on a body place or angle that is not a number.
+        if (!isFinite(place.x, place.y) || !std::isfinite(angle)) {
             if (!body->badPlaceLogged_) {
-                logf("physics: a body's node is at a place that is not a number; the body stays");
+                logf(
+                    "physics: a body's node is at a place or turn that is not a number; the body "
+                    "stays");
                 body->badPlaceLogged_ = true;
             }
             continue;
         }
         cpBody* native = body->native_->body;
         cpBodySetPosition(native, cpv(place.x, place.y));
-        float angle = -(parent.rotation + node->getRotation()) * kRadiansPerDegree;
         if (angle != static_cast<float>(cpBodyGetAngle(native)))
             cpBodySetAngle(native, angle);
     }
