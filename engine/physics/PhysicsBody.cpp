@@ -22,12 +22,7 @@ bool isUsableMaterial(const PhysicsMaterial& m) {
            m.restitution >= 0.0f && std::isfinite(m.friction) && m.friction >= 0.0f;
 }
 
-// Gravity off or a limited spin need their own velocity rule; every other body takes
-// Chipmunk's own.
-void limitedVelocity(cpBody* native, cpVect gravity, cpFloat damping, cpFloat dt) {
-    auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(native));
-    cpBodyUpdateVelocity(native, body->isGravityEnabled() ? gravity : cpvzero, damping, dt);
-    cpFloat limit = body->getAngularVelocityLimit();
+void clampSpin(cpBody* native, cpFloat limit) {
     cpFloat spin = cpBodyGetAngularVelocity(native);
     if (spin > limit)
         cpBodySetAngularVelocity(native, limit);
@@ -35,16 +30,20 @@ void limitedVelocity(cpBody* native, cpVect gravity, cpFloat damping, cpFloat dt
         cpBodySetAngularVelocity(native, -limit);
 }
 
+// Gravity off or a limited spin need their own velocity rule; every other body takes
+// Chipmunk's own.
+void limitedVelocity(cpBody* native, cpVect gravity, cpFloat damping, cpFloat dt) {
+    auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(native));
+    cpBodyUpdateVelocity(native, body->isGravityEnabled() ? gravity : cpvzero, damping, dt);
+    clampSpin(native, body->getAngularVelocityLimit());
+}
+
 // The solver changes the spin after the velocity rule ran, and its overlap correction turns
 // bodies too, so the turn of each step is limited as well.
 void limitedPosition(cpBody* native, cpFloat dt) {
     auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(native));
     cpFloat limit = body->getAngularVelocityLimit();
-    cpFloat spin = cpBodyGetAngularVelocity(native);
-    if (spin > limit)
-        cpBodySetAngularVelocity(native, limit);
-    if (spin < -limit)
-        cpBodySetAngularVelocity(native, -limit);
+    clampSpin(native, limit);
     cpFloat before = cpBodyGetAngle(native);
     cpBodyUpdatePosition(native, dt);
     cpFloat turn = cpBodyGetAngle(native) - before;
