@@ -112,6 +112,16 @@ TEST_F(TimeAndSpeedTest, AFrameTimeThatIsNotANumberDoesNothing) {
     EXPECT_FALSE(PhysicsStepped());
 }
 
+TEST_F(TimeAndSpeedTest, AReleasedClockNeitherTicksNorHearsStates) {
+    SendState(GameState_Play);
+    MyTimeMgr::Release();
+    SendState(GameState_Wait);
+    SendState(GameState_Play);
+    stepFrames(2);
+    EXPECT_EQ(_poLayer->getPositionY(), 0.0f);
+    EXPECT_FALSE(PhysicsStepped());
+}
+
 TEST_F(TimeAndSpeedTest, CallbacksRunInOrderAfterTheLayerMovedAndBeforePhysics) {
     std::vector<std::string> oOrder;
     engine::PhysicsBody* poBody = engine::PhysicsBody::createBox(engine::Size(10, 10));
