@@ -304,10 +304,15 @@ void PhysicsWorld::placeNodesAtBodies() {
             continue;
 
         WorldPlaceCache::Place parent = places_.placeOf(node->getParent());
+        const AffineTransform& t = parent.transform;
+        // A parent scaled to nothing has no place for the body: the node stays until it grows.
+        if (!parent.translationOnly && !(t.a * t.d - t.b * t.c != 0.0f))
+            continue;
         Vec2 world(static_cast<float>(p.x), static_cast<float>(p.y));
-        Vec2 local = parent.translationOnly
-                         ? Vec2(world.x - parent.transform.tx, world.y - parent.transform.ty)
-                         : parent.transform.inverse().apply(world);
+        Vec2 local = parent.translationOnly ? Vec2(world.x - t.tx, world.y - t.ty)
+                                            : t.inverse().apply(world);
+        if (!isFinite(local.x, local.y))
+            continue;
         std::uint64_t before = linkStamp(node);
         node->setPosition(local);
         if (body->rotationEnabled_) {
