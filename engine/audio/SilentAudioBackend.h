@@ -8,9 +8,13 @@
 
 namespace engine {
 
-// Plays nothing but remembers every call, so tests can see what the game asked for.
+// Plays nothing but remembers the latest calls, so tests can see what the game asked for. It is
+// also the backend of headless runs, so it keeps only the last kMaxRecordedCalls calls, and a
+// sound that does not loop ends at once (there is no device to play it on).
 class SilentAudioBackend : public AudioBackend {
   public:
+    static constexpr std::size_t kMaxRecordedCalls = 1024;
+
     struct Call {
         std::string
             what;  // "play", "stop", "volume", "pauseAll", "resumeAll", "stopAll", "preload"
@@ -37,6 +41,8 @@ class SilentAudioBackend : public AudioBackend {
     void setInitResult(bool result) { initResult_ = result; }
 
   private:
+    void record(Call call);
+
     std::vector<Call> calls_;
     std::set<int> playing_;
     int nextHandle_ = 1;
