@@ -12,8 +12,8 @@ bool LoadJsonTable(const std::string& szPath,
     rapidjson::Document oDocument(nullptr, 1024);
     std::string szText = engine::FileUtils::getInstance().getStringFromFile(szPath);
     // In place: the strings stay in the text, which lives as long as the document; rows copy
-    // what they keep.
-    oDocument.ParseInsitu(&szText[0]);
+    // what they keep. Iterative, so that deeply nested input cannot exhaust the stack.
+    oDocument.ParseInsitu<rapidjson::kParseIterativeFlag>(&szText[0]);
     if (oDocument.HasParseError()) {
         MyDebug::Log(LogType_Manager, "JsonReader parse %s error %s", szPath.c_str(),
                      rapidjson::GetParseError_En(oDocument.GetParseError()));

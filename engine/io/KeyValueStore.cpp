@@ -32,7 +32,8 @@ void KeyValueStore::ensureLoaded() {
     if (text.empty())
         return;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    // Iterative: a damaged file nested deeply cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject()) {
         logf("store: %s is unreadable, starting with defaults", getFilePath().c_str());
         return;

@@ -109,11 +109,14 @@ TEST_F(MyJsonTableTest, BadFilesLeaveAnEmptyTableWithOneLine) {
         const char* szText;  // null: no file at all
         const char* szMessage;
     };
+    // Nested far deeper than the stack of a recursive parser allows.
+    const std::string szDeep(1000000, '[');
     const Case aCases[] = {
         {R"({"INDEX": 1})", "JsonReader parse Data/Sample.json error, is not array"},
         {nullptr, "JsonReader parse Data/Missing.json error The document is empty."},
         {"", "JsonReader parse Data/Sample.json error The document is empty."},
         {"[{\"INDEX\": 1,", "JsonReader parse Data/Sample.json error "},
+        {szDeep.c_str(), "JsonReader parse Data/Sample.json error "},
     };
     for (const Case& c : aCases) {
         oLog.clear();

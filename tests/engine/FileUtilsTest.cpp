@@ -74,9 +74,13 @@ TEST_F(FileUtilsTest, KeyValueStoreKeepsValuesAcrossReloads) {
 
 TEST_F(FileUtilsTest, CorruptKeyValueFileFallsBackToDefaults) {
     auto& store = engine::KeyValueStore::getInstance();
-    write("UserDefault.json", "{ not json");
-    store.reload();
-    EXPECT_FLOAT_EQ(store.getFloatForKey("EffectVolume", 0.5f), 0.5f);
+    // Not JSON, and nested far deeper than the stack of a recursive parser allows.
+    for (const std::string& text :
+         {std::string("{ not json"), "{\"a\":" + std::string(1000000, '[')}) {
+        write("UserDefault.json", text);
+        store.reload();
+        EXPECT_FLOAT_EQ(store.getFloatForKey("EffectVolume", 0.5f), 0.5f);
+    }
     store.setFloatForKey("EffectVolume", 1.0f);
     store.reload();
     EXPECT_FLOAT_EQ(store.getFloatForKey("EffectVolume"), 1.0f);
