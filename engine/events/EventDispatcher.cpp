@@ -283,6 +283,24 @@ void EventDispatcher::dispatchTouchOneByOne(TouchPhase phase, Touch* touch, bool
         }
         return true;
     });
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+        forgetTouch(touch);
+}
+
+void EventDispatcher::forgetTouch(const Touch* touch) {
+    // A listener that was paused or disabled when its touch ended never heard the end; the
+    // finished touch must not stay claimed, or a later touch at the same address would reach
+    // it without a began.
+    auto forget = [touch](EventListener* base) {
+        if (base->getKind() != EventListener::Kind::TouchOneByOne)
+            return;
+        auto& claimed = static_cast<EventListenerTouchOneByOne*>(base)->claimedTouches_;
+        claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
+    };
+    auto it = listeners_.find(EventListenerTouchOneByOne::kListenerKey);
+    if (it != listeners_.end())
+        std::for_each(it->second.begin(), it->second.end(), forget);
+    std::for_each(pendingAdditions_.begin(), pendingAdditions_.end(), forget);
 }
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {

@@ -166,6 +166,35 @@ TEST_F(TouchRoutingTest, UnswallowedTouchReachesEveryListenerAndTheMultiTouchOne
     EXPECT_EQ(ids, (std::vector<int>{1}));
 }
 
+TEST_F(TouchRoutingTest, ATouchThatEndedWhileItsListenerWasPausedIsNoLongerItsOwn) {
+    engine::Scene* scene = runEmptyScene();
+    engine::Node* node = engine::Node::create();
+    scene->addChild(node);
+    std::vector<std::string> log;
+    bool claim = true;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*) {
+        log.push_back("began");
+        return claim;
+    };
+    listener->onTouchMoved = [&](engine::Touch*) { log.push_back("moved"); };
+    listener->onTouchEnded = [&](engine::Touch*) { log.push_back("ended"); };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+
+    // The same object stands for a later finger that the allocator put at the same address.
+    engine::Touch touch(1, engine::Vec2(10, 10));
+    std::vector<engine::Touch*> touches{&touch};
+    dispatcher().dispatchTouches(engine::TouchPhase::Began, touches);
+    node->pause();
+    dispatcher().dispatchTouches(engine::TouchPhase::Ended, touches);
+    node->resume();
+    claim = false;  // the later finger is declined
+    dispatcher().dispatchTouches(engine::TouchPhase::Began, touches);
+    dispatcher().dispatchTouches(engine::TouchPhase::Moved, touches);
+    dispatcher().dispatchTouches(engine::TouchPhase::Ended, touches);
+    EXPECT_EQ(log, (std::vector<std::string>{"began", "began"}));
+}
+
 TEST_F(TouchRoutingTest, FramePixelsBecomeDesignPointsThroughTheLetterbox) {
     auto& director = engine::Director::getInstance();
     director.getView()->setFrameSize(engine::Size(1280, 1136));  // bars left and right
