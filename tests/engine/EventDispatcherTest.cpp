@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/app/View.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -85,6 +87,33 @@ TEST_F(EventDispatcherTest, ListenerRemovedDuringDispatchIsNotCalledAgain) {
     dispatcher().dispatchCustomEvent("e", nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"remover", "remover"}));
     EXPECT_EQ(dispatcher().getListenerCount("e"), 1u);
+}
+
+TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainDuringDispatchIsCalledOncePerDispatch) {
+    std::vector<std::string> calls;
+    engine::RefPtr<EventListenerCustom> again(
+        EventListenerCustom::create("e", [&](EventCustom*) { calls.push_back("again"); }));
+    dispatcher().addEventListenerWithFixedPriority(again.get(), 5);
+    bool once = true;
+    auto removeAndAddAgain = [&](EventCustom*) {
+        calls.push_back("first");
+        if (!once)
+            return;
+        once = false;
+        dispatcher().removeEventListener(again.get());
+        dispatcher().addEventListenerWithFixedPriority(again.get(), 5);
+    };
+    dispatcher().addEventListenerWithFixedPriority(
+        EventListenerCustom::create("e", removeAndAddAgain), 1);
+    engine::AutoreleasePool::instance().drain();
+    dispatcher().dispatchCustomEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    calls.clear();
+    dispatcher().dispatchCustomEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "again"}));
+    EXPECT_EQ(dispatcher().getListenerCount("e"), 2u);
+    dispatcher().removeEventListener(again.get());
+    EXPECT_EQ(again->referenceCount(), 1u);  // the dispatcher let go of every reference it took
 }
 
 TEST_F(EventDispatcherTest, ListenerMayRemoveItselfWhileItRuns) {
