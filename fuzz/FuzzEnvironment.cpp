@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -17,13 +18,21 @@ std::string s_szWritableDir;
 std::string s_szResourceDir;
 
 std::string MakeTemporaryDirectory() {
-    char szPattern[] = "/tmp/cryptrail-fuzz-XXXXXX";
-    const char* szMade = mkdtemp(szPattern);
-    if (!szMade) {
+    const char* szBase = std::getenv("TMPDIR");
+    std::string szPattern =
+        std::string(szBase && szBase[0] ? szBase : "/tmp") + "/cryptrail-fuzz-XXXXXX";
+    if (!mkdtemp(&szPattern[0])) {
         std::perror("fuzz: mkdtemp");
         std::abort();
     }
-    return szMade;
+    return szPattern;
+}
+
+// libFuzzer ends a run with exit(), so the directories go with the process.
+void RemoveDirectories() {
+    std::error_code oError;
+    std::filesystem::remove_all(s_szWritableDir, oError);
+    std::filesystem::remove_all(s_szResourceDir, oError);
 }
 
 }  // namespace
@@ -35,6 +44,7 @@ void SetUpEnvironment() {
     engine::setLogSink([](std::string_view) {});
     s_szWritableDir = MakeTemporaryDirectory();
     s_szResourceDir = MakeTemporaryDirectory();
+    std::atexit(RemoveDirectories);
     engine::FileUtils::createDirectories(s_szResourceDir + "/Data");
     engine::FileUtils& roFiles = engine::FileUtils::getInstance();
     roFiles.setResourceRoot(s_szResourceDir);

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-5}"
 build="${2:-$root/build-fuzz}"
-jobs="${FUZZ_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}"
+jobs="${FUZZ_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
 targets=(save_container_fuzzer player_data_fuzzer role_ach_data_fuzzer achievement_table_fuzzer)
 
 cxx="$(command -v clang++ || command -v clang++-14 || true)"
@@ -39,15 +39,24 @@ for target in "${targets[@]}"; do
   # The shipped tables are good starting points for the table loader.
   [[ "$target" == achievement_table_fuzzer && -d "$root/Resources/Data" ]] &&
     seeds+=("$root/Resources/Data")
+  # The target's scratch directories go here, so that none is left in the system's /tmp.
+  scratch="$build/tmp/$target"
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
   echo "fuzz: $target for ${seconds}s"
-  if ! "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=0 -artifact_prefix="$build/artifacts/$target-" \
+  if ! TMPDIR="$scratch" "$build/$target" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$build/artifacts/$target-" \
       "$corpus" "${seeds[@]}" > "$build/$target.log" 2>&1; then
     echo "fuzz: $target found a problem:"
     tail -n 40 "$build/$target.log"
     status=1
   else
     grep -E '^#[0-9]+.*DONE|Done [0-9]+ runs' "$build/$target.log" | tail -n 1 || true
+    if [[ -n "$(ls -A "$scratch")" ]]; then
+      echo "fuzz: $target left files behind in $scratch"
+      status=1
+    fi
   fi
+  rm -rf "$scratch"
 done
 exit "$status"

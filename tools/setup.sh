@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb openjdk-17-jdk-headless
+  vorbis-tools
 )
 
 missing=()

@@ -71,6 +71,8 @@ void MyAudioDataMgr::InitData() {
     engine::KeyValueStore& roStore = engine::KeyValueStore::getInstance();
     _fEffectVolume = roStore.getFloatForKey(KEY_EFFECT_VOLUME, 1.0f);
     _fMusicVolume = roStore.getFloatForKey(KEY_MUSIC_VOLUME, 1.0f);
+    if (!engine::AudioEngine::getInstance().init())
+        MyDebug::Log(LogType_Audio, "Fail to initialize AudioEngine!");
 }
 
 void MyAudioDataMgr::ClearData() {

@@ -1,5 +1,6 @@
 #include "Classes/Data/MyJsonTable.h"
 
+#include <cfloat>
 #include <cstdint>
 
 #include <rapidjson/error/en.h>
@@ -12,7 +13,8 @@ bool LoadJsonTable(const std::string& szPath,
     rapidjson::Document oDocument(nullptr, 1024);
     std::string szText = engine::FileUtils::getInstance().getStringFromFile(szPath);
     // In place: the strings stay in the text, which lives as long as the document; rows copy
-    // what they keep. Iterative, so that deeply nested input cannot exhaust the stack.
+    // what they keep. Iterative, so that a damaged file of deeply nested brackets is a parse
+    // error and not a stack overflow.
     oDocument.ParseInsitu<rapidjson::kParseIterativeFlag>(&szText[0]);
     if (oDocument.HasParseError()) {
         MyDebug::Log(LogType_Manager, "JsonReader parse %s error %s", szPath.c_str(),
@@ -77,7 +79,13 @@ float MyJsonRow::GetFloat(const char* szKey) const {
         MyDebug::Log(LogType_Table, "%s %s is not a number", _szRowType, szKey);
         return 0.0f;
     }
-    return static_cast<float>(it->value.GetDouble());
+    // A double beyond the float range has no float value; the nearest one stands for it.
+    double dValue = it->value.GetDouble();
+    if (dValue > FLT_MAX)
+        return FLT_MAX;
+    if (dValue < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<float>(dValue);
 }
 
 unsigned int MyJsonRow::GetChecked(const char* szKey, const char* szField,

@@ -28,7 +28,7 @@ class MyJsonRow {
         : _roRow(oRow), _szRowType(szRowType) {}
 
     int GetInt(const char* szKey) const;
-    // Read as double, narrowed to float.
+    // Read as double, narrowed to float; beyond the float range, the largest float of that sign.
     float GetFloat(const char* szKey) const;
     // Accepted: 0 to 254.
     unsigned char GetUChar(const char* szKey, const char* szField) const;

@@ -68,11 +68,11 @@ void MySpeedMgr::InitCheck() {
 
 void MySpeedMgr::AddPositionUpdateCallback(const std::function<void(float)>& fnCallback) {
     if (fnCallback)
-        _vecPositionUpdateCallbacks.push_back(fnCallback);
+        _deqPositionUpdateCallbacks.push_back(fnCallback);
 }
 
 void MySpeedMgr::ReleaseAllPositionUpdateCallback() {
-    _vecPositionUpdateCallbacks.clear();
+    _deqPositionUpdateCallbacks.clear();
 }
 
 void MySpeedMgr::UpdateSpeed(float fStep) {
@@ -80,9 +80,9 @@ void MySpeedMgr::UpdateSpeed(float fStep) {
         _poScrollLayer->setPositionY(_poScrollLayer->getPositionY() + _usSpeed * fStep);
     }
     // By index: a callback may add another, which then runs from the next step on.
-    std::size_t uCount = _vecPositionUpdateCallbacks.size();
+    std::size_t uCount = _deqPositionUpdateCallbacks.size();
     for (std::size_t i = 0; i < uCount; ++i)
-        _vecPositionUpdateCallbacks[i](fStep);
+        _deqPositionUpdateCallbacks[i](fStep);
 }
 
 void MySpeedMgr::ClearSpeed() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <deque>
 #include <functional>
-#include <vector>
 
 namespace engine {
 class EventCustom;
@@ -48,6 +48,7 @@ class MySpeedMgr {
 
     engine::EventListenerCustom* _poStateListener = nullptr;
     engine::EventListenerCustom* _poLevelListener = nullptr;
-    std::vector<std::function<void(float)>> _vecPositionUpdateCallbacks;
+    // A deque: adding a callback from inside one never moves the one that is running.
+    std::deque<std::function<void(float)>> _deqPositionUpdateCallbacks;
     static MySpeedMgr* _poInstance;
 };

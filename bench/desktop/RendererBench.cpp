@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/View.h"
+#include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
@@ -28,17 +29,10 @@ class PictureNode : public engine::Node {
     }
     void draw(engine::Renderer& renderer, const engine::DrawContext& context) override {
         const engine::Size& size = getContentSize();
-        engine::Quad quad;
-        quad.texture = texture_.get();
-        const engine::Vec2 local[4] = {
-            {0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
-        const engine::Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        for (int i = 0; i < 4; ++i) {
-            quad.corners[i] = context.nodeToWorld.apply(local[i]);
-            quad.uvs[i] = uvs[i];
-        }
-        quad.color = engine::Color4B(context.color, context.opacity);
-        renderer.drawQuad(quad);
+        renderer.drawQuad(engine::makeQuad(
+            context.nodeToWorld, engine::Rect(0, 0, size.width, size.height), texture_.get(),
+            engine::Rect(engine::Vec2(), texture_->getContentSize()),
+            engine::Color4B(context.color, context.opacity)));
     }
 
   private:

@@ -212,14 +212,15 @@ class RawWorld {
         handler->beginFunc = rawBegin;
         masks_.reserve(Layout(roles).boxes.size() + 3);
 
+        // The engine's default material on the fence and the walls: restitution and friction 0.5.
         cpBody* fence = addBody(kFence, false, cpv(320, 568), false);
         cpVect c[5] = {cpv(-420, -668), cpv(420, -668), cpv(420, 668), cpv(-420, 668),
                        cpv(-420, -668)};
         for (int i = 0; i < 4; ++i)
-            addShape(cpSegmentShapeNew(fence, c[i], c[i + 1], 100), kFence);
+            addShape(cpSegmentShapeNew(fence, c[i], c[i + 1], 100), kFence, 0.5, 0.5);
         for (float x : {-65.0f, 705.0f}) {
             cpBody* wall = addBody(kWall, false, cpv(x, 0), false);
-            addShape(cpSegmentShapeNew(wall, cpv(0, 0), cpv(0, 1136), 100), kWall);
+            addShape(cpSegmentShapeNew(wall, cpv(0, 0), cpv(0, 1136), 100), kWall, 0.5, 0.5);
         }
         for (const Layout::Box& box : Layout(roles).boxes) {
             cpBody* body = addBody(box.masks, box.dynamic, cpv(box.x, box.y), true);
@@ -230,8 +231,7 @@ class RawWorld {
                 if (!box.gravity)
                     cpBodySetVelocityUpdateFunc(body, rawNoGravity);
             }
-            cpShape* shape = addShape(cpBoxShapeNew(body, box.w, box.h, 0), box.masks);
-            cpShapeSetFriction(shape, box.dynamic ? 0.0 : 0.5);
+            addShape(cpBoxShapeNew(body, box.w, box.h, 0), box.masks, 0.0, box.dynamic ? 0.0 : 0.5);
         }
         for (int i = 0; i < kSettleSteps; ++i)
             step();
@@ -270,10 +270,11 @@ class RawWorld {
             layerBodies_.push_back(body);
         return body;
     }
-    cpShape* addShape(cpShape* shape, const Masks& masks) {
+    cpShape* addShape(cpShape* shape, const Masks& masks, cpFloat restitution, cpFloat friction) {
         cpShapeSetFilter(
             shape, cpShapeFilterNew(CP_NO_GROUP, masks.category, masks.contact | masks.collision));
-        cpShapeSetElasticity(shape, masks.category == kPlatform.category ? 0.0 : 0.5);
+        cpShapeSetElasticity(shape, restitution);
+        cpShapeSetFriction(shape, friction);
         cpSpaceAddShape(space_, shape);
         shapes_.push_back(shape);
         return shape;
@@ -305,20 +306,14 @@ void BM_RawChipmunkStep(benchmark::State& state) {
         world.step();
 }
 
-BENCHMARK(BM_EngineStep)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawChipmunkStep)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond);
+void roleCounts(benchmark::internal::Benchmark* bench) {
+    for (int roles : {1, 10, 50, 100, 200})
+        bench->Arg(roles);
+    bench->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_EngineStep)->Apply(roleCounts);
+BENCHMARK(BM_RawChipmunkStep)->Apply(roleCounts);
 
 // Shows the usual table, then the ratio of each engine run to the plain run of the same N.
 class RatioReporter : public benchmark::ConsoleReporter {

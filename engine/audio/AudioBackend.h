@@ -10,6 +10,9 @@ class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
 
+    // Readies the device once, before the first play; false when it cannot play.
+    virtual bool init() { return true; }
+
     // Starts a file (already resolved to a full path); volume in [0, 1].
     virtual int play(const std::string& path, bool loop, float volume) = 0;
     virtual void stop(int handle) = 0;

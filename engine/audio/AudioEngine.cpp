@@ -19,6 +19,10 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
 }
 
+bool AudioEngine::init() {
+    return backend_->init();
+}
+
 int AudioEngine::play(const std::string& file, bool loop, float volume) {
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {

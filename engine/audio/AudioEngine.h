@@ -17,6 +17,8 @@ class AudioEngine {
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& getBackend() { return *backend_; }
 
+    // Readies the backend; false when it cannot play, and sounds then fail to start.
+    bool init();
     int play(const std::string& file, bool loop = false, float volume = 1.0f);
     void stop(int handle);
     void setVolume(int handle, float volume);

@@ -20,6 +20,7 @@ class SilentAudioBackend : public AudioBackend {
         float volume = 0.0f;
     };
 
+    bool init() override { return initResult_; }
     int play(const std::string& path, bool loop, float volume) override;
     void stop(int handle) override;
     void setVolume(int handle, float volume) override;
@@ -32,12 +33,15 @@ class SilentAudioBackend : public AudioBackend {
     const std::vector<Call>& getCalls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     bool isPaused() const { return paused_; }
+    // What init() answers, so tests can stand for a device that fails.
+    void setInitResult(bool result) { initResult_ = result; }
 
   private:
     std::vector<Call> calls_;
     std::set<int> playing_;
     int nextHandle_ = 1;
     bool paused_ = false;
+    bool initResult_ = true;
 };
 
 }  // namespace engine

@@ -38,7 +38,10 @@ bool writeAll(int fd, const void* data, std::size_t size) {
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
     std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A left-over temporary is removed rather than reused: opened in place, a symbolic or hard
+    // link left under its name would carry the write to a file elsewhere.
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         logf("io: cannot create %s", temporary.c_str());
         return false;

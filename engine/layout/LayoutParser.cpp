@@ -12,6 +12,9 @@ namespace {
 
 using Value = rapidjson::Value;
 
+// Deeper trees are refused: reading, building and destroying a tree recurse once per level.
+constexpr int kMaxNodeDepth = 100;
+
 struct KindInfo {
     const char* name;
     NodeKind kind;
@@ -80,6 +83,7 @@ const std::vector<std::pair<const char*, TrackProperty>>& trackProperties() {
 class Reader {
   public:
     std::string error;
+    int depth = 0;  // of the node being read
 
     bool fail(const std::string& where, const std::string& what) {
         if (error.empty())
@@ -363,10 +367,16 @@ bool parseNode(Reader& r, const Value& v, const std::string& where, NodeDef& nod
         const Value& children = v["children"];
         if (!children.IsArray())
             return r.fail(at("children"), "must be a list of nodes");
+        if (r.depth >= kMaxNodeDepth && !children.Empty())
+            return r.fail(at("children"),
+                          "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
         for (rapidjson::SizeType i = 0; i < children.Size(); ++i) {
             NodeDef child;
             std::string childWhere = where + ".children[" + std::to_string(i) + "]";
-            if (!parseNode(r, children[i], childWhere, child))
+            ++r.depth;
+            const bool read = parseNode(r, children[i], childWhere, child);
+            --r.depth;
+            if (!read)
                 return false;
             if (node.kind == NodeKind::ListView) {
                 auto childInfo =
@@ -543,7 +553,8 @@ bool parseTimeline(Reader& r, const Value& v, TimelineDef& timeline) {
 bool parse(const std::string& text, const std::string& sourceFile, LayoutDef& layout,
            std::string& error) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    // Iterative: a deeply nested file must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (document.HasParseError()) {
         error = std::string("not JSON at offset ") + std::to_string(document.GetErrorOffset()) +
                 ": " + rapidjson::GetParseError_En(document.GetParseError());

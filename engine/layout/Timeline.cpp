@@ -16,6 +16,9 @@ namespace {
 
 // Float steps of 1/60 s fall a hair short of whole frames; this keeps them on the frame.
 constexpr double kFrameEpsilon = 1e-4;
+// Passes of a looping animation that one step plays out with their callbacks; the rest of a
+// longer step is skipped over.
+constexpr int kMaxPassesPerStep = 1000;
 
 LayoutRoot* findLayoutRoot(Node* node, const std::string& sourceFile) {
     if (auto* root = dynamic_cast<LayoutRoot*>(node)) {
@@ -132,11 +135,15 @@ void Timeline::step(float dt) {
     if (!playing_)
         return;
     double seconds = static_cast<double>(dt) * speed_;
+    // A speed or step that is not a number (bad data) would make the frame number undefined.
+    if (!std::isfinite(seconds))
+        return;
     if (freeze_ != 0.0f) {
         freeze_ -= static_cast<float>(seconds);
         if (freeze_ > 0.0f)
             return;
-        seconds = -static_cast<double>(freeze_);
+        // What is left of the step; a negative freeze (bad data) ends at once, adding nothing.
+        seconds = std::min(seconds, -static_cast<double>(freeze_));
         freeze_ = 0.0f;
         const unsigned generation = generation_;
         if (freezeCallback_) {
@@ -167,13 +174,26 @@ void Timeline::advance(double seconds) {
         fireLastFrame();
         return;
     }
-    if (!fireLastFrame() || generation != generation_ || !playing_)
-        return;
-    double carried = 0.0;
-    if (freeze_ <= 0.0f && length > 0) {
-        carried = std::fmod(frames - kFrameEpsilon, static_cast<double>(length));
-        if (carried < kFrameEpsilon)
+    // A long step may complete several passes; each one runs the last-frame callback and fires
+    // the frame events it passes over.
+    double carried = frames - kFrameEpsilon;  // frames since the start of the pass that ended
+    for (int pass = 1;; ++pass) {
+        if (!fireLastFrame() || generation != generation_ || !playing_)
+            return;
+        carried -= length;
+        // A freeze set by the callback holds the next pass on its first frame.
+        if (freeze_ > 0.0f || length == 0 || carried < kFrameEpsilon) {
             carried = 0.0;
+            break;
+        }
+        if (carried + kFrameEpsilon < length)
+            break;
+        if (pass == kMaxPassesPerStep) {
+            carried = std::fmod(carried, static_cast<double>(length));
+            break;
+        }
+        if (!showFrame(startFrame_, startFrame_) || !showFrame(endFrame_, startFrame_ + 1))
+            return;
     }
     time_ = carried * interval;
     showFrame(startFrame_ + static_cast<int>(std::floor(carried + kFrameEpsilon)), startFrame_);

@@ -21,14 +21,16 @@ namespace engine {
 // last-frame callback runs. Looping, the same moment runs the last-frame callback and starts
 // the next pass, the part of the step beyond the end carried into it; so a pass lasts
 // (e - s) / fps seconds and frame e is the same moment as the next pass's frame s. The
-// last-frame callback runs once per pass, even when one step covers several passes.
+// last-frame callback runs once per pass, even when one step covers several passes (up to
+// 1000 passes a step; a longer step skips the rest).
 //
 // Frame events fire for every frame the play passes over, the first frame of a play or a pass
 // included; going to a frame and pausing fires none.
 //
 // Freeze: while the freeze time is not 0, each step reduces it by dt x speed and does not
 // advance. The step that brings it to 0 or below calls the freeze callback, clears the freeze
-// and advances by the part of the step left over (the overshoot). A freeze set by the
+// and advances by the part of the step left over (the overshoot; nothing for a freeze that was
+// set below 0). A freeze set by the
 // last-frame callback of a looping animation makes the next pass start exactly on its first
 // frame and wait there.
 class Timeline : public Action {

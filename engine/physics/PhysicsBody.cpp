@@ -17,8 +17,17 @@ bool isFinite(const Vec2& v) {
 }
 
 bool isUsableMaterial(const PhysicsMaterial& m) {
+    // Chipmunk aborts on a negative restitution or friction.
     return std::isfinite(m.density) && m.density >= 0.0f && std::isfinite(m.restitution) &&
-           std::isfinite(m.friction) && m.friction >= 0.0f;
+           m.restitution >= 0.0f && std::isfinite(m.friction) && m.friction >= 0.0f;
+}
+
+void clampSpin(cpBody* native, cpFloat limit) {
+    cpFloat spin = cpBodyGetAngularVelocity(native);
+    if (spin > limit)
+        cpBodySetAngularVelocity(native, limit);
+    if (spin < -limit)
+        cpBodySetAngularVelocity(native, -limit);
 }
 
 // Gravity off or a limited spin need their own velocity rule; every other body takes
@@ -26,12 +35,7 @@ bool isUsableMaterial(const PhysicsMaterial& m) {
 void limitedVelocity(cpBody* native, cpVect gravity, cpFloat damping, cpFloat dt) {
     auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(native));
     cpBodyUpdateVelocity(native, body->isGravityEnabled() ? gravity : cpvzero, damping, dt);
-    cpFloat limit = body->getAngularVelocityLimit();
-    cpFloat spin = cpBodyGetAngularVelocity(native);
-    if (spin > limit)
-        cpBodySetAngularVelocity(native, limit);
-    if (spin < -limit)
-        cpBodySetAngularVelocity(native, -limit);
+    clampSpin(native, body->getAngularVelocityLimit());
 }
 
 // The solver changes the spin after the velocity rule ran, and its overlap correction turns
@@ -39,11 +43,7 @@ void limitedVelocity(cpBody* native, cpVect gravity, cpFloat damping, cpFloat dt
 void limitedPosition(cpBody* native, cpFloat dt) {
     auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(native));
     cpFloat limit = body->getAngularVelocityLimit();
-    cpFloat spin = cpBodyGetAngularVelocity(native);
-    if (spin > limit)
-        cpBodySetAngularVelocity(native, limit);
-    if (spin < -limit)
-        cpBodySetAngularVelocity(native, -limit);
+    clampSpin(native, limit);
     cpFloat before = cpBodyGetAngle(native);
     cpBodyUpdatePosition(native, dt);
     cpFloat turn = cpBodyGetAngle(native) - before;
@@ -112,6 +112,15 @@ PhysicsBody* PhysicsBody::createWithShapes(PhysicsShape::Kind kind, const Physic
         return nullptr;
     }
 
+    // Mass is density times area; Chipmunk aborts on an infinite one.
+    double area = edgeCount == 0 ? 4.0 * corners->x * corners->y : 0.0;
+    double mass = material.density * area;
+    if (mass > std::numeric_limits<float>::max()) {
+        logf("physics: refused a body of mass %g (density %g times area %g is too large)", mass,
+             material.density, area);
+        return nullptr;
+    }
+
     auto* body = new PhysicsBody(kind, material);
     ChipmunkBody& native = *body->native_;
     // Static bodies are kinematic ones that never get a velocity: they may ride with a moving
@@ -119,13 +128,13 @@ PhysicsBody* PhysicsBody::createWithShapes(PhysicsShape::Kind kind, const Physic
     native.body = cpBodyNewKinematic();
     cpBodySetUserData(native.body, body);
 
-    float area = 0.0f;
     if (edgeCount == 0) {
         cpBB box = cpBBNew(offset.x - corners->x, offset.y - corners->y, offset.x + corners->x,
                            offset.y + corners->y);
         native.shapes[native.shapeCount++] = cpBoxShapeNew2(native.body, box, 0.0);
-        area = 4.0f * corners->x * corners->y;
-        body->unitMoment_ = static_cast<float>(cpMomentForBox2(1.0, box));
+        // In double: the moment of a tiny box underflows a float to 0, which Chipmunk refuses.
+        double moment = cpMomentForBox2(1.0, box);
+        body->unitMoment_ = moment > 0.0 ? moment : 1.0;
     } else {
         double moment = 0.0;
         for (int i = 0; i < edgeCount; ++i) {
@@ -134,7 +143,7 @@ PhysicsBody* PhysicsBody::createWithShapes(PhysicsShape::Kind kind, const Physic
             native.shapes[native.shapeCount++] = cpSegmentShapeNew(native.body, a, b, thickness);
             moment += cpMomentForSegment(1.0 / edgeCount, a, b, thickness);
         }
-        body->unitMoment_ = moment > 0.0 ? static_cast<float>(moment) : 1.0f;
+        body->unitMoment_ = moment > 0.0 ? moment : 1.0;
     }
     for (int i = 0; i < native.shapeCount; ++i) {
         cpShape* shape = native.shapes[i];
@@ -142,8 +151,8 @@ PhysicsBody* PhysicsBody::createWithShapes(PhysicsShape::Kind kind, const Physic
         cpShapeSetElasticity(shape, material.restitution);
         cpShapeSetFriction(shape, material.friction);
     }
-    float mass = material.density * area;
-    body->mass_ = mass > 0.0f ? mass : 1.0f;
+    // A mass too small for a float counts as none.
+    body->mass_ = static_cast<float>(mass) > 0.0f ? static_cast<float>(mass) : 1.0f;
     body->applyFilter();
     body->autorelease();
     return body;

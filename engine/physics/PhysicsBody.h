@@ -31,7 +31,8 @@ class PhysicsBody : public Ref {
   public:
     static constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
 
-    // Autoreleased, or null (logged) for a size that is not positive or not finite. The box is
+    // Autoreleased, or null (logged) for a size that is not positive or not finite, a mass
+    // (density times area) beyond a float, or a negative restitution or friction. The box is
     // centred on the body's origin plus `offset`.
     static PhysicsBody* createBox(const Size& size,
                                   const PhysicsMaterial& material = kDefaultPhysicsMaterial,
@@ -123,7 +124,7 @@ class PhysicsBody : public Ref {
     bool enabled_ = true;
     float mass_ = 1.0f;
     // Moment of inertia for a mass of 1; the moment grows linearly with mass.
-    float unitMoment_ = 1.0f;
+    double unitMoment_ = 1.0;
     float angularVelocityLimit_;
     Vec2 velocity_;
     std::uint32_t category_ = kAllBits;

@@ -268,16 +268,19 @@ void PhysicsWorld::placeBodiesAtNodes() {
 
         WorldPlaceCache::Place parent = places_.placeOf(node->getParent());
         Vec2 place = parent.transform.apply(node->getPosition());
-        if (!isFinite(place.x, place.y)) {
+        float angle = -(parent.rotation + node->getRotation()) * kRadiansPerDegree;
+        // Chipmunk aborts on a body place or angle that is not a number.
+        if (!isFinite(place.x, place.y) || !std::isfinite(angle)) {
             if (!body->badPlaceLogged_) {
-                logf("physics: a body's node is at a place that is not a number; the body stays");
+                logf(
+                    "physics: a body's node is at a place or turn that is not a number; the body "
+                    "stays");
                 body->badPlaceLogged_ = true;
             }
             continue;
         }
         cpBody* native = body->native_->body;
         cpBodySetPosition(native, cpv(place.x, place.y));
-        float angle = -(parent.rotation + node->getRotation()) * kRadiansPerDegree;
         if (angle != static_cast<float>(cpBodyGetAngle(native)))
             cpBodySetAngle(native, angle);
     }
@@ -301,10 +304,15 @@ void PhysicsWorld::placeNodesAtBodies() {
             continue;
 
         WorldPlaceCache::Place parent = places_.placeOf(node->getParent());
+        const AffineTransform& t = parent.transform;
+        // A parent scaled to nothing has no place for the body: the node stays until it grows.
+        if (!parent.translationOnly && !(t.a * t.d - t.b * t.c != 0.0f))
+            continue;
         Vec2 world(static_cast<float>(p.x), static_cast<float>(p.y));
-        Vec2 local = parent.translationOnly
-                         ? Vec2(world.x - parent.transform.tx, world.y - parent.transform.ty)
-                         : parent.transform.inverse().apply(world);
+        Vec2 local = parent.translationOnly ? Vec2(world.x - t.tx, world.y - t.ty)
+                                            : t.inverse().apply(world);
+        if (!isFinite(local.x, local.y))
+            continue;
         std::uint64_t before = linkStamp(node);
         node->setPosition(local);
         if (body->rotationEnabled_) {

@@ -21,7 +21,6 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile,
         return false;
     }
     rapidjson::Document document;
-    // Iterative: a damaged file nested deeply cannot exhaust the stack.
     document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject() || !document.HasMember("frames") ||
         !document["frames"].IsObject()) {

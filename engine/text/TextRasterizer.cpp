@@ -130,10 +130,23 @@ void blendOver(Bitmap& canvas, const Bitmap& layer, int x, int y) {
     }
 }
 
+// The largest sizes drawn, in points; larger ones (bad data) are held to them, so that a text
+// never asks for more memory than a few screens.
+constexpr float kMaxPointSize = 512.0f;
+constexpr int kMaxOutline = 64;
+constexpr float kMaxShadowOffset = 512.0f;
+
+// Rounds into [low, high]; NaN gives `low`.
+int roundInto(float value, float low, float high) {
+    if (!(value >= low))
+        return static_cast<int>(low);
+    return static_cast<int>(std::lround(std::min(value, high)));
+}
+
 bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
     if (text.empty())
         return false;
-    const int pointSize = std::max(1, static_cast<int>(std::lround(style.fontSize)));
+    const int pointSize = roundInto(style.fontSize, 1.0f, kMaxPointSize);
     TTF_Font* font = fontStore().get(style.fontName, pointSize, 0);
     if (!font)
         return false;
@@ -143,7 +156,7 @@ bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
 
     // The outline grows the text by its size on every side; the body sits inside it.
     Bitmap outline;
-    const int border = std::max(0, style.outlineSize);
+    const int border = std::clamp(style.outlineSize, 0, kMaxOutline);
     if (border > 0) {
         TTF_Font* outlined = fontStore().get(style.fontName, pointSize, border);
         if (!outlined || !renderGlyphs(outlined, text, style.outlineColor, outline))
@@ -162,8 +175,8 @@ bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
         return true;
     }
     // Pixel rows grow downwards, the offset's y grows upwards.
-    const int dx = static_cast<int>(std::lround(style.shadowOffset.x));
-    const int dy = static_cast<int>(std::lround(-style.shadowOffset.y));
+    const int dx = roundInto(style.shadowOffset.x, -kMaxShadowOffset, kMaxShadowOffset);
+    const int dy = roundInto(-style.shadowOffset.y, -kMaxShadowOffset, kMaxShadowOffset);
     Bitmap shadow = shape;
     for (std::size_t i = 0; i < shadow.pixels.size(); i += 4) {
         shadow.pixels[i] = style.shadowColor.r;

@@ -20,13 +20,19 @@ void ImageView::loadTexture(const std::string& picture, PictureSource source) {
     source_ = source;
     frame_.reset(loadPicture(picture, source));
     if (adaptToPicture_ && frame_)
-        setContentSize(frame_->getOriginalSize());
+        Widget::setContentSize(frame_->getOriginalSize());
 }
 
 void ImageView::setIgnoreContentAdaptWithSize(bool ignore) {
     adaptToPicture_ = ignore;
     if (adaptToPicture_ && frame_)
-        setContentSize(frame_->getOriginalSize());
+        Widget::setContentSize(frame_->getOriginalSize());
+}
+
+void ImageView::setContentSize(const Size& size) {
+    if (adaptToPicture_ && frame_)
+        return;
+    Widget::setContentSize(size);
 }
 
 void ImageView::draw(Renderer& renderer, const DrawContext& context) {

@@ -23,6 +23,8 @@ class ImageView : public Widget {
     PictureSource getPictureSource() const { return source_; }
     void setIgnoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return adaptToPicture_; }
+    // Ignored while the size follows a loaded picture.
+    void setContentSize(const Size& size) override;
 
     void draw(Renderer& renderer, const DrawContext& context) override;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/app/View.h"
@@ -44,6 +45,26 @@ bool isDisplayNamed() {
     return false;
 }
 
+// Whether the video driver SDL settled on shows nothing and was not named in SDL_VIDEODRIVER
+// (a list separated by commas): a DISPLAY naming a desktop that is not there ends up so.
+bool isUnaskedStandIn(const char* driver) {
+    if (!driver)
+        return false;
+    std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev")
+        return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string list = asked ? asked : "";
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = std::min(list.find(',', start), list.size());
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(const Options& options) : options_(options) {}
@@ -69,6 +90,13 @@ bool DesktopHost::openWindow() {
         engine::logf("display: no display (%s), running headless", SDL_GetError());
         return false;
     }
+    if (isUnaskedStandIn(SDL_GetCurrentVideoDriver())) {
+        // A window there would be invisible and could never be closed.
+        engine::logf("display: no display (SDL offers only its %s driver), running headless",
+                     SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     sdlVideo_ = true;
     SDL_Point size =
         options_.width > 0 ? SDL_Point{options_.width, options_.height} : defaultWindowSize();
@@ -78,6 +106,10 @@ bool DesktopHost::openWindow() {
         engine::writeLog("display: running headless");
         return false;
     }
+    // Making the window and its renderer shows, hides and shows it again on some drivers; those
+    // events are not the player leaving the game.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
 }
 

@@ -156,6 +156,17 @@ TEST_F(MyAudioDataMgrTest, AFileThePlayerRefusesIsLogged) {
     EXPECT_EQ(poMgr->GetPathData(5)->iAudioID, -1);
 }
 
+TEST_F(MyAudioDataMgrTest, APlayerThatCannotStartIsLoggedAndTheTablesStillLoad) {
+    for (bool bReady : {true, false}) {
+        _poBackend->setInitResult(bReady);
+        LogCapture oLog;
+        MyAudioDataMgr* poMgr = MyAudioDataMgr::GetInstance();
+        EXPECT_EQ(oLog.contains("Fail to initialize AudioEngine!"), !bReady);
+        EXPECT_EQ(poMgr->GetDataMap().size(), 3u);
+        MyAudioDataMgr::Release();
+    }
+}
+
 TEST_F(MyAudioDataMgrTest, PauseResumeStopAllAndPreloadReachThePlayer) {
     MyAudioDataMgr* poMgr = MyAudioDataMgr::GetInstance();
     poMgr->PauseAll();

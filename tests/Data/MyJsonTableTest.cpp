@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -109,14 +110,14 @@ TEST_F(MyJsonTableTest, BadFilesLeaveAnEmptyTableWithOneLine) {
         const char* szText;  // null: no file at all
         const char* szMessage;
     };
-    // Nested far deeper than the stack of a recursive parser allows.
-    const std::string szDeep(1000000, '[');
+    // Nesting this deep would overflow the stack of a recursive parser.
+    const std::string szDeep(2000000, '[');
     const Case aCases[] = {
+        {szDeep.c_str(), "JsonReader parse Data/Sample.json error "},
         {R"({"INDEX": 1})", "JsonReader parse Data/Sample.json error, is not array"},
         {nullptr, "JsonReader parse Data/Missing.json error The document is empty."},
         {"", "JsonReader parse Data/Sample.json error The document is empty."},
         {"[{\"INDEX\": 1,", "JsonReader parse Data/Sample.json error "},
-        {szDeep.c_str(), "JsonReader parse Data/Sample.json error "},
     };
     for (const Case& c : aCases) {
         oLog.clear();
@@ -145,6 +146,16 @@ TEST_F(MyJsonTableTest, WrongTypesAndNonObjectRowsNeverCrash) {
     EXPECT_TRUE(oLog.contains("row 1 is not object"));
     EXPECT_TRUE(oLog.contains("row 2 is not object"));
     EXPECT_TRUE(oLog.contains("SampleData Name is not a string"));
+}
+
+TEST_F(MyJsonTableTest, DecimalsBeyondTheFloatRangeReadAsTheLargestFloat) {
+    Write(R"([{"INDEX": 1, "Name": "a", "X": 1e300}, {"INDEX": 2, "Name": "b", "X": -1e300},
+              {"INDEX": 3, "Name": "c", "X": 3.5e38}])");
+    oTable.Load("Data/Sample.json");
+    EXPECT_EQ(oTable.oRows.Find(1)->fX, FLT_MAX);
+    EXPECT_EQ(oTable.oRows.Find(2)->fX, -FLT_MAX);
+    EXPECT_EQ(oTable.oRows.Find(3)->fX, FLT_MAX);
+    EXPECT_TRUE(oLog.lines().empty());
 }
 
 }  // namespace

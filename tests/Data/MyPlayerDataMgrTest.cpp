@@ -1,6 +1,7 @@
 #include "Classes/Data/MyPlayerDataMgr.h"
 
 #include <cstring>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,53 @@ TEST_F(MyPlayerDataMgrTest, SavedValuesSurviveARestartAndRunValuesDoNot) {
     EXPECT_EQ(poData->_iEnergy, MySetUp::_ENERGY_INIT);
 }
 
+// Every member under its own order number and size: a file written by one build of the game
+// must read in any other.
+TEST_F(MyPlayerDataMgrTest, PdfBinHoldsTheTwelveBlocksUnderTheirOrderNumbers) {
+    MyPlayerDataMgr* poData = Start();
+    poData->_iCoin = 321;
+    poData->_iBestRecord = 88;
+    poData->_iLastSelRoleID = 3;
+    std::strcpy(poData->_szName, "Nick");
+    std::strcpy(poData->_szChartsID, "chart");
+    poData->_cDestiny = 0;
+    poData->_bNoAd = true;
+    poData->_iDiamond = 25;
+    std::strcpy(poData->_szCloudID, "cloud");
+    std::strcpy(poData->_szFBID, "facebook");
+    poData->_uLastLoginGetTime = 1700000000;
+    poData->_iFriendCount = 9;
+    poData->SaveData();
+
+    const struct {
+        int iOrder;
+        int iSize;
+        const void* pvMember;
+    } aBlocks[] = {
+        {0, 4, &poData->_iCoin},
+        {1, 4, &poData->_iBestRecord},
+        {5, 4, &poData->_iLastSelRoleID},
+        {6, 17, poData->_szName},
+        {7, 11, poData->_szChartsID},
+        {8, 1, &poData->_cDestiny},
+        {9, 1, &poData->_bNoAd},
+        {10, 4, &poData->_iDiamond},
+        {11, 11, poData->_szCloudID},
+        {12, 21, poData->_szFBID},
+        {13, 4, &poData->_uLastLoginGetTime},
+        {14, 4, &poData->_iFriendCount},
+    };
+    std::vector<SavedBlock> vecSaved = ReadSaveBlocks("Pdf.bin");
+    ASSERT_EQ(vecSaved.size(), std::size(aBlocks));
+    for (std::size_t i = 0; i < vecSaved.size(); ++i) {
+        EXPECT_EQ(vecSaved[i].iOrder, aBlocks[i].iOrder) << i;
+        ASSERT_EQ(vecSaved[i].iSize, aBlocks[i].iSize) << aBlocks[i].iOrder;
+        EXPECT_EQ(std::memcmp(vecSaved[i].vecBytes.data(), aBlocks[i].pvMember, aBlocks[i].iSize),
+                  0)
+            << aBlocks[i].iOrder;
+    }
+}
+
 TEST_F(MyPlayerDataMgrTest, ADamagedFileGivesANewPlayerAndAFreshFile) {
     MyPlayerDataMgr* poData = Start();
     poData->AddCoin(50);
@@ -150,6 +198,27 @@ TEST_F(MyPlayerDataMgrTest, AVersionFiveFileLosesItsNewerFieldsAndIsRewritten) {
     EXPECT_EQ(poData->_uLastLoginGetTime, 0);
     EXPECT_EQ(poData->_iFriendCount, 0);
     EXPECT_EQ(ReadSave("Pdf.bin")[0], 6);
+}
+
+TEST_F(MyPlayerDataMgrTest, AFileOfAnotherOlderOrNewerVersionIsUsedAsRead) {
+    for (unsigned char ucVersion : {4, 7}) {
+        MyPlayerDataMgr* poData = Restart();
+        poData->_iDiamond = 100;
+        std::strcpy(poData->_szCloudID, "cloud");
+        poData->_iFriendCount = 4;
+        poData->SaveData();
+        ReleaseManagers();
+        Bytes oFile = ReadSave("Pdf.bin");
+        oFile[0] = ucVersion;
+        WriteSave("Pdf.bin", oFile);
+
+        poData = MyPlayerDataMgr::GetInstance();
+        EXPECT_FALSE(poData->_bNewPlayer) << int(ucVersion);
+        EXPECT_EQ(poData->_iDiamond, 100) << int(ucVersion);
+        EXPECT_STREQ(poData->_szCloudID, "cloud");
+        EXPECT_EQ(poData->_iFriendCount, 4);
+        EXPECT_EQ(ReadSave("Pdf.bin"), oFile) << "rewritten at version " << int(ucVersion);
+    }
 }
 
 TEST_F(MyPlayerDataMgrTest, TextsAndFlagsFromAFileAreMadeSafe) {
@@ -273,14 +342,29 @@ TEST_F(MyPlayerDataMgrTest, ANewRunResetsTheRunValuesOnTheWaitState) {
     poData->_usKeys = 4;
     poData->_usDeadCount = 2;
     poData->_bTreasure = false;
+    poData->SetRoleNumber(5);
+    poData->AddRescued();
+    poData->SetEnergy(12);
+    poData->_usGhostFireballKills = 3;
+    poData->_usDeviceKills = 4;
+    poData->_usThornMineKills = 5;
     poState->ChangGameState(GameState_End);
     EXPECT_EQ(poData->_iNowLevel, 30);
+    Listen({"eLevelUpdate", "eRoleNumUpdate", "eCoinUpdate", "eDiamondUpdate", "eThemeChange"});
     poState->ChangGameState(GameState_Wait);
     EXPECT_EQ(poData->_iNowLevel, 1);
     EXPECT_EQ(poData->_usKeys, 0);
     EXPECT_EQ(poData->_usDeadCount, 0);
     EXPECT_TRUE(poData->_bTreasure);
     EXPECT_EQ(poData->_iEnergy, MySetUp::_ENERGY_INIT);
+    EXPECT_EQ(poData->_ucRoleNumber, 0);
+    EXPECT_EQ(poData->_usRescued, 0);
+    EXPECT_EQ(poData->_usGhostFireballKills, 0);
+    EXPECT_EQ(poData->_usDeviceKills, 0);
+    EXPECT_EQ(poData->_usThornMineKills, 0);
+    EXPECT_TRUE(poData->IsRunDataIntact());
+    // The resets are silent.
+    EXPECT_TRUE(_vecEvents.empty());
     MyGameStateMgr::Release();
 }
 

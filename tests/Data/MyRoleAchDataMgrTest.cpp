@@ -185,6 +185,31 @@ TEST_F(MyRoleAchDataMgrTest, ProgressIsSavedOnlyWhenChangedAndRestored) {
     EXPECT_EQ(poAch->GetData(0)->iProgress, 0);
 }
 
+// Two blocks: the ownership records under order 2, the progress by index under order 3.
+TEST_F(MyRoleAchDataMgrTest, RoachBinHoldsTheRolesAndTheProgressUnderTheirOrderNumbers) {
+    MyRoleAchDataMgr* poAch = Start();
+    poAch->AddOwnRole(12, NewRole_Treasure);
+    poAch->UpdateAchievement(AchType_FloorA, 64);
+    poAch->SaveData();
+    std::vector<SavedBlock> vecSaved = ReadSaveBlocks("Roach.bin");
+    ASSERT_EQ(vecSaved.size(), 2u);
+    EXPECT_EQ(vecSaved[0].iOrder, 2);
+    ASSERT_EQ(vecSaved[0].iSize, 200);
+    EXPECT_EQ(vecSaved[1].iOrder, 3);
+    ASSERT_EQ(vecSaved[1].iSize, 400);
+    const std::vector<unsigned char>& roRoles = vecSaved[0].vecBytes;
+    for (int i = 0; i < ROLE_SAVE_COUNT; ++i) {
+        bool bOwned = i == 1 || i == 2 || i == 12;
+        EXPECT_EQ(roRoles[2 * i], bOwned ? 1 : 0) << "own " << i;
+        EXPECT_EQ(roRoles[2 * i + 1], i == 12 ? 1 : 0) << "new " << i;
+    }
+    const std::vector<unsigned char>& roProgress = vecSaved[1].vecBytes;
+    int aiProgress[ACH_INDEX_COUNT];
+    std::memcpy(aiProgress, roProgress.data(), sizeof(aiProgress));
+    for (int i = 0; i < ACH_INDEX_COUNT; ++i)
+        EXPECT_EQ(aiProgress[i], i == 2 ? 64 : 0) << i;
+}
+
 TEST_F(MyRoleAchDataMgrTest, AGrantKilledAtAnyStepKeepsTheOldOrTheNewRoles) {
     for (const AtomicWriteStepCase& roStep : AllAtomicWriteSteps()) {
         std::remove(SavePath("Roach.bin").c_str());

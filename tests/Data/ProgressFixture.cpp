@@ -1,5 +1,6 @@
 #include "tests/Data/ProgressFixture.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MyRoleAchDataMgr.h"
 #include "Classes/Data/MyRoleDataMgr.h"
+#include "Classes/Data/SaveDataMgr.h"
 #include "Classes/Frame/MyEventHelper.h"
 #include "engine/events/EventCustom.h"
 #include "engine/io/FileUtils.h"
@@ -77,6 +79,36 @@ void ProgressFixture::WriteSave(const char* szName,
                                 const std::vector<unsigned char>& roBytes) const {
     std::ofstream oOut(SavePath(szName), std::ios::binary | std::ios::trunc);
     oOut.write(reinterpret_cast<const char*>(roBytes.data()), roBytes.size());
+}
+
+std::vector<SavedBlock> ProgressFixture::ReadSaveBlocks(const char* szName) const {
+    std::vector<unsigned char> vecFile = ReadSave(szName);
+    auto fnInt = [](const unsigned char* pucBytes) {
+        std::uint32_t uValue = 0;
+        for (int i = 0; i < 4; ++i)
+            uValue |= static_cast<std::uint32_t>(pucBytes[i]) << (8 * i);
+        return static_cast<int>(uValue);
+    };
+    std::vector<SavedBlock> vecBlocks;
+    if (vecFile.size() < 12)
+        return vecBlocks;
+    std::vector<unsigned char> vecPayload(vecFile.begin() + 12, vecFile.end());
+    for (std::size_t i = 0; i < vecPayload.size(); ++i)
+        vecPayload[i] ^= SaveDataMgr::MaskByte(static_cast<int>(i));
+    std::size_t uOffset = 0;
+    while (uOffset + 8 <= vecPayload.size()) {
+        int iOrder = fnInt(&vecPayload[uOffset]);
+        int iSize = fnInt(&vecPayload[uOffset + 4]);
+        uOffset += 8;
+        if (iSize < 0 || uOffset + iSize > vecPayload.size())
+            break;
+        vecBlocks.push_back(
+            SavedBlock{iOrder, iSize,
+                       std::vector<unsigned char>(vecPayload.begin() + uOffset,
+                                                  vecPayload.begin() + uOffset + iSize)});
+        uOffset += iSize;
+    }
+    return vecBlocks;
 }
 
 void ProgressFixture::Listen(const std::vector<std::string>& roNames) {

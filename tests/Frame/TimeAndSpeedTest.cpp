@@ -112,6 +112,16 @@ TEST_F(TimeAndSpeedTest, AFrameTimeThatIsNotANumberDoesNothing) {
     EXPECT_FALSE(PhysicsStepped());
 }
 
+TEST_F(TimeAndSpeedTest, AReleasedClockNeitherTicksNorHearsStates) {
+    SendState(GameState_Play);
+    MyTimeMgr::Release();
+    SendState(GameState_Wait);
+    SendState(GameState_Play);
+    stepFrames(2);
+    EXPECT_EQ(_poLayer->getPositionY(), 0.0f);
+    EXPECT_FALSE(PhysicsStepped());
+}
+
 TEST_F(TimeAndSpeedTest, CallbacksRunInOrderAfterTheLayerMovedAndBeforePhysics) {
     std::vector<std::string> oOrder;
     engine::PhysicsBody* poBody = engine::PhysicsBody::createBox(engine::Size(10, 10));
@@ -134,6 +144,31 @@ TEST_F(TimeAndSpeedTest, CallbacksRunInOrderAfterTheLayerMovedAndBeforePhysics) 
     // The physics step of the same frame already saw both moves.
     EXPECT_NEAR(poBody->getPosition().x, 50.0f, 1e-3f);
     EXPECT_NEAR(poBody->getPosition().y, 2.25f, 1e-3f);
+}
+
+TEST_F(TimeAndSpeedTest, ACallbackThatAddsCallbacksKeepsRunningAndTheNewOnesStartNextStep) {
+    struct Record {
+        std::vector<int> oCalls;
+        int iAdded = 0;
+    } oRecord;
+    // One pointer of captures: small enough to live inside the stored function itself.
+    MySpeedMgr::GetInstance()->AddPositionUpdateCallback([poRecord = &oRecord](float) {
+        // Enough new callbacks to move the list's storage while this one runs.
+        for (int i = 0; i < 64; ++i) {
+            int iNumber = ++poRecord->iAdded;
+            MySpeedMgr::GetInstance()->AddPositionUpdateCallback(
+                [poRecord, iNumber](float) { poRecord->oCalls.push_back(iNumber); });
+        }
+        poRecord->oCalls.push_back(0);  // its own capture, read after the additions
+    });
+    MySpeedMgr::GetInstance()->UpdateSpeed(MySetUp::_TIME_SPEED);
+    EXPECT_EQ(oRecord.oCalls, std::vector<int>{0});
+    oRecord.oCalls.clear();
+    MySpeedMgr::GetInstance()->UpdateSpeed(MySetUp::_TIME_SPEED);
+    ASSERT_EQ(oRecord.oCalls.size(), 65u);
+    EXPECT_EQ(oRecord.oCalls[0], 0);
+    EXPECT_EQ(oRecord.oCalls[1], 1);
+    EXPECT_EQ(oRecord.oCalls[64], 64);
 }
 
 TEST_F(TimeAndSpeedTest, SpeedAndFollowDelayFollowTheLevel) {

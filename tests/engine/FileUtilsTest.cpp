@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
@@ -58,6 +61,23 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path), "second");
     EXPECT_FALSE(FileUtils::getInstance().isFileExist(path + ".tmp"));
     EXPECT_FALSE(engine::writeFileAtomically(dataDir() + "/no/such/dir/file", "x", 1));
+}
+
+// A link left where the temporary goes (planted, or from an older build) must not carry the
+// write to the file it names.
+TEST_F(FileUtilsTest, AtomicWriteNeverWritesThroughALinkLeftAsTheTemporary) {
+    std::string outside = dataDir() + "/outside.txt";
+    std::string path = dataDir() + "/save.bin";
+    for (bool symbolic : {true, false}) {
+        std::ofstream(outside, std::ios::trunc) << "not yours";
+        std::remove((path + ".tmp").c_str());
+        ASSERT_EQ(symbolic ? ::symlink(outside.c_str(), (path + ".tmp").c_str())
+                           : ::link(outside.c_str(), (path + ".tmp").c_str()),
+                  0);
+        ASSERT_TRUE(engine::writeFileAtomically(path, "new save", 8)) << symbolic;
+        EXPECT_EQ(FileUtils::getInstance().getStringFromFile(outside), "not yours") << symbolic;
+        EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path), "new save") << symbolic;
+    }
 }
 
 TEST_F(FileUtilsTest, KeyValueStoreKeepsValuesAcrossReloads) {

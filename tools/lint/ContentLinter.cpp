@@ -122,12 +122,18 @@ class Linter {
         checkPictures(file, layout.root, "root");
         engine::RefPtr<engine::Node> root(engine::LayoutReader::buildNode(layout));
         for (const engine::TrackDef& track : layout.timeline.tracks) {
-            if (!engine::LayoutReader::findNodeByPath(root.get(), track.nodePath)) {
+            engine::Node* node = engine::LayoutReader::findNodeByPath(root.get(), track.nodePath);
+            if (!node) {
                 problem(file, "the timeline animates \"" + track.nodePath +
                                   "\", which is not in the layout");
             }
             if (track.property != engine::TrackProperty::SpriteFrame)
                 continue;
+            // Only sprites and images show sprite frames; on other kinds the track does nothing.
+            if (node && !kindMatches(node, "sprite") && !kindMatches(node, "image")) {
+                problem(file, "the timeline changes the sprite frame of \"" + track.nodePath +
+                                  "\", which is a " + kindOf(node) + ", not a sprite or image");
+            }
             for (const engine::KeyframeDef& key : track.keys) {
                 if (!engine::SpriteFrameCache::getInstance().hasSpriteFrame(key.frameName)) {
                     problem(file, "the timeline shows sprite frame \"" + key.frameName +
@@ -170,6 +176,11 @@ class Linter {
             return;
         for (const auto& entry : document["layouts"].GetObject()) {
             const std::string file = entry.name.GetString();
+            if (!entry.value.IsObject()) {
+                problem(name, "the entry of " + file +
+                                  " must be {\"nodes\": {...}, \"animations\": [...]}");
+                continue;
+            }
             engine::LayoutDef layout;
             if (!engine::LayoutReader::loadDefinition(file, layout)) {
                 problem(file, "required by the code but " + lastEngineMessage_);

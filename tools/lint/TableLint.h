@@ -14,5 +14,6 @@ struct TableLintReport {
 };
 
 // Loads every table from the resource root's "Data" folder with the game's own managers and
-// checks them. The engine's file search paths and the managers are restored afterwards.
+// checks them. The engine's resource root and search paths are restored afterwards; the table
+// managers are released, so a later GetInstance() loads the tables afresh.
 TableLintReport LintTables(const std::string& szResourceRoot);

@@ -58,6 +58,7 @@ const char* const kEveryKind = R"({
        "color": [255, 0, 0], "scale": [2, 3], "rotation": 45, "anchor": [0.25, 0.75]},
       {"kind": "sprite", "name": "skull", "picture": "Resource/UI/HeadPage/skull.png", "flipX": true},
       {"kind": "image", "name": "logo", "picture": "Logo.png", "source": "file", "stretch": true, "size": [50, 60]},
+      {"kind": "image", "name": "logoAsDrawn", "picture": "Logo.png", "source": "file", "size": [50, 60]},
       {"kind": "button", "name": "start", "normal": "Resource/UI/HeadPage/start-00.png",
        "pressed": "Resource/UI/HeadPage/start-01.png", "enabled": false, "bright": false},
       {"kind": "text", "name": "title", "text": "Hi", "font": "DFFN_Y8.TTC", "fontSize": 30,
@@ -121,6 +122,12 @@ TEST_F(LayoutReaderTest, BuildsEveryKindWithItsProperties) {
     auto* logo = dynamic_cast<engine::ui::ImageView*>(page->getChildByName("logo"));
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->getContentSize(), engine::Size(50, 60));  // stretched, not the picture's size
+    engine::Texture* logoPicture = engine::TextureCache::getInstance().addImage("Logo.png");
+    ASSERT_NE(logoPicture, nullptr);
+    // Not stretched: the picture's size, whatever size is given.
+    EXPECT_EQ(page->getChildByName("logoAsDrawn")->getContentSize(),
+              engine::Size(static_cast<float>(logoPicture->getWidth()),
+                           static_cast<float>(logoPicture->getHeight())));
 
     auto* start = dynamic_cast<engine::ui::Button*>(page->getChildByName("start"));
     ASSERT_NE(start, nullptr);
@@ -182,8 +189,20 @@ TEST_F(LayoutReaderTest, MalformedOrMissingFilesAreLoggedWithTheirNameAndGiveNul
         const char* text;  // null: no file at all
         const char* hint;
     };
+    // Nesting deep enough to exhaust the stack of a recursive reader: in the JSON itself, and
+    // in well-formed nodes (reading, building and destroying a tree recurse per level).
+    const std::string deepJson = "{\"root\": {}, \"comment\": " + std::string(1000000, '[');
+    std::string deepNodes = "{\"root\": ";
+    for (int level = 0; level < 20000; ++level)
+        deepNodes += "{\"children\": [";
+    deepNodes += "{}";
+    for (int level = 0; level < 20000; ++level)
+        deepNodes += "]}";
+    deepNodes += "}";
     const Case cases[] = {
         {nullptr, "not found"},
+        {deepJson.c_str(), "not JSON"},
+        {deepNodes.c_str(), "nest deeper than 100 levels"},
         {"{\"root\": {", "not JSON"},
         {"[1, 2]", "needs an object with \"root\""},
         {R"({"root": {"kind": "gadget"}})", "unknown kind \"gadget\""},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,7 +115,10 @@ TEST_F(TimelineTest, SpeedAndLongStepsCarryTheirTime) {
     const Case cases[] = {
         {2.0f, kStep, 3, 26, 0},          // two frames a step
         {0.5f, kStep, 6, 23, 0},          // half a frame a step
-        {1.0f, 25.0f / 60.0f, 1, 25, 1},  // one step over two and a half passes: one callback
+        {1.0f, 25.0f / 60.0f, 1, 25, 2},  // one step over two and a half passes: two ends
+        {1.0f, 35.0f / 60.0f, 1, 25, 3},
+        {std::nanf(""), kStep, 5, 20, 0},  // a speed that is not a number holds the frame
+        {std::numeric_limits<float>::infinity(), kStep, 5, 20, 0},
     };
     for (const Case& c : cases) {
         engine::Timeline* timeline = run(definition());
@@ -145,6 +150,14 @@ TEST_F(TimelineTest, FrameEventsFireForEveryFramePassedIncludingTheFirstOfEachPa
     timeline->gotoFrameAndPause(3);
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(shownFrame(), 3);
+
+    // One step over two and a half passes passes over every frame of the middle pass too.
+    timeline->play("A", true);
+    heard.clear();
+    step(1, 25.0f / 60.0f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"middle", "end", "begin", "middle", "end", "begin",
+                                               "middle"}));
+    EXPECT_EQ(shownFrame(), 5);
 }
 
 TEST_F(TimelineTest, FreezeHoldsTheFrameThenCallsBackOnceAndCarriesTheOvershoot) {
@@ -177,6 +190,13 @@ TEST_F(TimelineTest, FreezeHoldsTheFrameThenCallsBackOnceAndCarriesTheOvershoot)
     timeline->setFreeze(0.1f);
     step(1, 0.2f);
     EXPECT_EQ(shownFrame(), 6);
+
+    // A negative freeze ends at the next step, which plays no more than its own time.
+    timeline->play("A", false);
+    timeline->setFreeze(-0.1f);
+    step();
+    EXPECT_EQ(freezeCalls, 4);
+    EXPECT_EQ(shownFrame(), 1);
 }
 
 TEST_F(TimelineTest, FreezeCountsAtTheTimelineSpeedAndWaitsWhilePaused) {
@@ -224,6 +244,12 @@ TEST_F(TimelineTest, FreezeSetByTheLastFrameCallbackHoldsTheLoopOnItsFirstFrame)
     EXPECT_EQ(shownFrame(), 1);
     step(9);
     EXPECT_EQ(lastFrames, 2);
+    EXPECT_EQ(shownFrame(), 0);
+
+    // A step long enough for two more passes stops at the end that sets the freeze.
+    step(1, 25.0f / 60.0f);
+    EXPECT_EQ(actives, 2);
+    EXPECT_EQ(lastFrames, 3);
     EXPECT_EQ(shownFrame(), 0);
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 #include "engine/scene/Director.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -61,6 +62,42 @@ TEST_F(PhysicsBodyTest, DegenerateEdgesAndBadThicknessAreRefused) {
     EXPECT_EQ(log.count("physics: refused"), 4u);
 }
 
+// Chipmunk aborts the program on these, so they must never reach it.
+TEST_F(PhysicsBodyTest, MaterialsAndMassesChipmunkCannotTakeAreRefused) {
+    LogCapture log;
+    EXPECT_EQ(engine::PhysicsBody::createBox({10, 10}, engine::PhysicsMaterial(0.1f, -0.5f, 0)),
+              nullptr);
+    EXPECT_EQ(engine::PhysicsBody::createEdgeSegment({0, 0}, {5, 5},
+                                                     engine::PhysicsMaterial(0.1f, -1.0f, 0)),
+              nullptr);
+    // Density times area beyond a float.
+    EXPECT_EQ(engine::PhysicsBody::createBox({1e20f, 1e20f}), nullptr);
+    EXPECT_EQ(engine::PhysicsBody::createBox({100, 100}, engine::PhysicsMaterial(1e38f, 0, 0)),
+              nullptr);
+    EXPECT_EQ(log.count("physics: refused"), 4u);
+}
+
+TEST_F(PhysicsBodyTest, BoxesOfExtremeButValidSizesSimulateWithoutAborting) {
+    addBody(engine::PhysicsBody::createBox({200, 20}), {100, 50});
+    // A huge box without density, and boxes whose mass or moment vanish in a float.
+    const engine::Size sizes[] = {{1e20f, 1e20f}, {1e-20f, 1e-20f}, {1e-25f, 1e-25f}};
+    const float densities[] = {0.0f, 0.1f, 0.1f};
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < 3; ++i) {
+        engine::PhysicsBody* body =
+            engine::PhysicsBody::createBox(sizes[i], engine::PhysicsMaterial(densities[i], 0, 0));
+        ASSERT_NE(body, nullptr) << i;
+        body->setDynamic(true);
+        body->setAngularVelocity(1.0f);
+        nodes.push_back(addBody(body, {150, 100}));
+    }
+    step(120);
+    for (engine::Node* node : nodes) {
+        EXPECT_TRUE(std::isfinite(node->getPositionX()) && std::isfinite(node->getPositionY()));
+        EXPECT_TRUE(std::isfinite(node->getRotation()));
+    }
+}
+
 TEST_F(PhysicsBodyTest, NonFiniteVelocityMassAndStepsAreRefusedAndTheWorldRunsOn) {
     engine::PhysicsBody* body = dynamicBox();
     engine::Node* node = addBody(body, {320, 600});
@@ -97,6 +134,29 @@ TEST_F(PhysicsBodyTest, ANodeAtANaNPlaceLeavesItsBodyWhereItWasAndLogsOnce) {
     node->setPosition(200, 50);
     step();
     EXPECT_NEAR(body->getPosition().x, 200.0f, 1e-3f);
+}
+
+TEST_F(PhysicsBodyTest, ANodeTurnedByNotANumberLeavesItsBodyAsItWasAndLogsOnce) {
+    const float turns[] = {kNaN, kInf, -kInf};
+    for (bool dynamic : {false, true}) {
+        for (float turn : turns) {
+            engine::PhysicsBody* body = engine::PhysicsBody::createBox({20, 20});
+            body->setDynamic(dynamic);
+            body->setGravityEnable(false);
+            engine::Node* node = addBody(body, {100, 100});
+            step();
+            LogCapture log;
+            node->setRotation(turn);
+            step(3);
+            EXPECT_EQ(log.count("not a number"), 1u) << dynamic << " " << turn;
+            EXPECT_NEAR(body->getPosition().x, 100.0f, 1e-3f);
+            node->setRotation(90.0f);
+            node->setPosition(200, 100);
+            step();
+            EXPECT_NEAR(body->getPosition().x, 200.0f, 1e-3f) << dynamic << " " << turn;
+            node->removeFromParent();
+        }
+    }
 }
 
 TEST_F(PhysicsBodyTest, TheWorldListsItsBodiesInTheOrderTheyJoined) {

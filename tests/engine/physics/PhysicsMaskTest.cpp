@@ -23,6 +23,11 @@ constexpr Masks kWall{0x010, 0x000, 0x102};
 constexpr Masks kFence{0x020, 0x107, 0x000};
 constexpr Masks kPickup{0x040, 0x002, 0x000};
 constexpr Masks kTrap{0x080, 0x007, 0x000};
+// Masks that ask from one side only.
+constexpr Masks kAsksBoth{0x001, 0x008, 0x008};
+constexpr Masks kAsksReport{0x001, 0x008, 0x000};
+constexpr Masks kPushesOnly{0x008, 0x000, 0x001};
+constexpr Masks kReportsOnly{0x008, 0x001, 0x000};
 
 enum class Target { Box, DynamicBox, Wall, Fence };
 
@@ -57,6 +62,9 @@ const Rule kRules[] = {
     {"fence_takes_follower", kFollower, kFence, Target::Fence, true, false},
     {"fence_takes_free_role", kFreeRole, kFence, Target::Fence, true, false},
     {"fence_takes_dying_role", kDyingRole, kFence, Target::Fence, true, false},
+    {"report_asked_by_one_side_only", kAsksBoth, kPushesOnly, Target::Box, false, true},
+    {"pushing_asked_by_one_side_only", kAsksBoth, kReportsOnly, Target::Box, true, false},
+    {"each_side_asks_the_other_thing", kAsksReport, kPushesOnly, Target::Box, false, false},
 };
 
 // Shown by the test runner instead of the raw bytes.

@@ -119,6 +119,24 @@ TEST_F(PhysicsPlacementTest, ADynamicBodysNodeTakesTheBodysPlaceInItsParentsSpac
     EXPECT_LT(node->getPositionY(), 40.0f);  // fell
 }
 
+TEST_F(PhysicsPlacementTest, ADynamicBodyUnderAParentScaledToNothingLeavesItsNodeAlone) {
+    engine::Node* holder = engine::Node::create();
+    holder->setPosition(100, 200);
+    layer_->addChild(holder);
+    engine::PhysicsBody* body = dynamicBox();
+    engine::Node* node = addBody(body, {40, 40}, holder);
+    step();
+    engine::Vec2 before = node->getPosition();
+    holder->setScale(0.0f);
+    step(5);
+    EXPECT_EQ(node->getPosition(), before);
+    holder->setScale(1.0f);
+    step();
+    EXPECT_NEAR(body->getPosition().x, 100.0f + before.x, 1e-3f);
+    EXPECT_LT(body->getPosition().y, 200.0f + before.y);  // falls on from the node's place
+    EXPECT_GT(body->getPosition().y, 200.0f + before.y - 5.0f);
+}
+
 TEST_F(PhysicsPlacementTest, MovingANodeByHandMovesItsBodyBeforeTheNextStep) {
     buildShaft();
     roleNode_->setPosition(100, 900);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <string>
 
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -59,12 +58,12 @@ TEST_F(SpriteFrameCacheTest, ASheetThatCannotLoadAddsNothingAndSaysWhichFile) {
         const char* texture;
         const char* hint;
     };
-    // Nested far deeper than the stack of a recursive parser allows.
-    const std::string deep = "{\"frames\": " + std::string(1000000, '[');
+    // Nesting deep enough to exhaust the stack of a recursive reader.
+    const std::string deep = "{\"frames\": {\"a\": " + std::string(1000000, '[');
     const Case cases[] = {
         {"Gone.plist", nullptr, "UI_Wait.png", "sheet Gone.plist not found"},
-        {"Text.plist", "frames!", "UI_Wait.png", "Text.plist is not a sheet"},
         {"Deep.plist", deep.c_str(), "UI_Wait.png", "Deep.plist is not a sheet"},
+        {"Text.plist", "frames!", "UI_Wait.png", "Text.plist is not a sheet"},
         {"Outside.plist",
          R"({"frames": {"ok": {"x": 0, "y": 0, "w": 4, "h": 4}, "far": {"x": 600, "y": 0, "w": 4, "h": 4}}})",
          "UI_Wait.png", "frame far of sheet Outside.plist"},

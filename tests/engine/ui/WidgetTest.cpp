@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <vector>
@@ -214,6 +215,24 @@ TEST_F(WidgetTest, TextIsMeasuredWithItsOutlineAndShadowAndAnyFontNameWorks) {
     plain->setString("");
     EXPECT_EQ(plain->getContentSize(), engine::Size());
     EXPECT_EQ(plain->getRenderedTexture(), nullptr);
+}
+
+// Sizes far beyond any screen, from a damaged layout or a slip in code, draw at the largest
+// size the text renderer takes instead of exhausting memory.
+TEST_F(WidgetTest, AbsurdTextSizesAreHeldToTheRendererLimits) {
+    auto* huge = engine::ui::Text::create("8", "DFFN_Y8.TTC", 1e9f);
+    auto* largest = engine::ui::Text::create("8", "DFFN_Y8.TTC", 512.0f);
+    EXPECT_EQ(huge->getContentSize(), largest->getContentSize());
+    auto* undefined = engine::ui::Text::create("8", "DFFN_Y8.TTC", std::nanf(""));
+    EXPECT_EQ(undefined->getContentSize(),
+              engine::ui::Text::create("8", "DFFN_Y8.TTC", 1.0f)->getContentSize());
+
+    auto* effects = engine::ui::Text::create("8", "DFFN_Y8.TTC", 24.0f);
+    const engine::Size plain = effects->getContentSize();
+    effects->enableOutline(engine::Color4B(0, 0, 0, 255), 1 << 30);
+    effects->enableShadow(engine::Color4B(0, 0, 0, 128), Vec2(-1e9f, 3e9f));
+    const engine::Size size = effects->getContentSize();
+    EXPECT_EQ(size, engine::Size(plain.width + 2 * 64 + 512, plain.height + 2 * 64 + 512));
 }
 
 TEST_F(WidgetTest, ATextWithAnAreaKeepsItAndIsCentredInItUnstretched) {

@@ -1,6 +1,7 @@
 // Runs the real program the way a player or CI does, without a display.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,12 +196,31 @@ TEST_F(ProgramTest, WindowLoopRunsOnAStandInDisplay) {
         << result.output;
     EXPECT_NE(result.output.find("audio: playing through dummy"), std::string::npos);
     EXPECT_NE(result.output.find("frames=20"), std::string::npos);
+    // Opening the window shows and hides it on some drivers: that is no trip to the background.
+    EXPECT_EQ(result.output.find("the window is away"), std::string::npos) << result.output;
     Picture picture(dir_ + "/window.png");
     ASSERT_TRUE(picture.isLoaded());
     EXPECT_EQ(picture.width(), 800);
     EXPECT_EQ(picture.height(), 1136);
     EXPECT_TRUE(picture.isBlack(0, 0, 80, 1136));
     EXPECT_TRUE(picture.isBlack(720, 0, 800, 1136));
+}
+
+// A DISPLAY naming no desktop leaves SDL only its invisible stand-in drivers: that is no
+// display, not a window nobody can see or close. (Looking for the desktop starts the system's
+// message bus library, whose own allocation the leak checker would report against us.)
+TEST_F(ProgramTest, ADisplayThatIsNotThereMeansHeadless) {
+    ProgramRun result = run("--frames 5 --screenshot '" + dir_ + "/gone.png'",
+                            "DISPLAY=:31999 WAYLAND_DISPLAY=cryptrail-no-such-display "
+                            "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("display: no display"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find(" window on "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("audio: headless run, sounds are silent"), std::string::npos);
+    Picture picture(dir_ + "/gone.png");
+    ASSERT_TRUE(picture.isLoaded());
+    EXPECT_EQ(picture.width(), 640);  // the headless frame, not a stand-in window's size
+    EXPECT_EQ(picture.height(), 1136);
 }
 
 TEST_F(ProgramTest, NumberedScreenshotsEveryNthFrame) {
@@ -224,6 +244,34 @@ TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     ProgramRun undrawn = run("--headless --no-render --frames 5 --screenshot '" + dir_ + "/x.png'");
     EXPECT_EQ(undrawn.status, 1) << undrawn.output;
     EXPECT_NE(undrawn.output.find("screenshot: nothing is drawn"), std::string::npos);
+}
+
+// The saves go to the directory named by --data-dir; a second start reads them instead of
+// replacing them with a new player's (a replacement would be a new file, a new inode).
+TEST_F(ProgramTest, AFirstStartWritesTheSavesAndTheNextStartReadsThem) {
+    namespace fs = std::filesystem;
+    ProgramRun first = run("--headless --frames 2");
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::string data = dir_ + "/data/";
+    ASSERT_TRUE(fs::exists(data + "Pdf.bin"));
+    ASSERT_TRUE(fs::exists(data + "Roach.bin"));
+    EXPECT_EQ(fs::file_size(data + "Pdf.bin"), 194u);
+    EXPECT_EQ(fs::file_size(data + "Roach.bin"), 628u);
+    auto inode = [&data](const char* name) {
+        struct stat info;
+        return ::stat((data + name).c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    ino_t player = inode("Pdf.bin");
+    ino_t roles = inode("Roach.bin");
+
+    ProgramRun second = run("--headless --frames 2");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(inode("Pdf.bin"), player) << "Pdf.bin was replaced";
+    EXPECT_EQ(inode("Roach.bin"), roles) << "Roach.bin was replaced";
+    EXPECT_EQ(second.output.find("[Error]"), std::string::npos) << second.output;
+    // No temporary file of a replacement is left behind.
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(ProgramTest, BadOptionsStopBeforeRunning) {

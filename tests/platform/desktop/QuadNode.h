@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -34,18 +35,12 @@ class QuadNode : public engine::Node {
 
     void draw(engine::Renderer& renderer, const engine::DrawContext& context) override {
         const engine::Size& size = getContentSize();
-        engine::Quad quad;
-        quad.texture = texture_;
-        const engine::Vec2 local[4] = {
-            {0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
-        const engine::Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        for (int i = 0; i < 4; ++i) {
-            quad.corners[i] = context.nodeToWorld.apply(local[i]);
-            quad.uvs[i] = uvs[i];
-        }
-        quad.color =
-            engine::Color4B{context.color.r, context.color.g, context.color.b, context.opacity};
-        renderer.drawQuad(quad);
+        engine::Rect pixels;
+        if (texture_)
+            pixels = engine::Rect(engine::Vec2(), texture_->getContentSize());
+        renderer.drawQuad(engine::makeQuad(
+            context.nodeToWorld, engine::Rect(0, 0, size.width, size.height), texture_, pixels,
+            engine::Color4B{context.color.r, context.color.g, context.color.b, context.opacity}));
     }
 
   protected:

@@ -58,7 +58,8 @@ TEST_F(ContentLinterTest, ReportsEveryKindOfProblemWithItsFile) {
       "layouts": {
         "Page.csb": {"nodes": {"page": "any", "page/Go": "button", "page/Title": "text", "page/Gone": "any"},
                      "animations": ["Start", "Close"]},
-        "Missing.csb": {"nodes": {}}
+        "Missing.csb": {"nodes": {}},
+        "Odd.csb": ["page"]
       },
       "files": ["Nowhere.png"],
       "sheets": [["UI_Game.plist", "UI_Game.png"], ["UI_Lost.plist", "UI_Lost.png"]]
@@ -67,7 +68,9 @@ TEST_F(ContentLinterTest, ReportsEveryKindOfProblemWithItsFile) {
         {"kind": "button", "name": "Go", "normal": "Resource/UI/Yes-00.png", "pressed": "Resource/UI/No.png"},
         {"kind": "image", "name": "Title", "picture": "Title.png", "source": "file"}]}]},
       "timeline": {"duration": 10, "animations": [{"name": "Start", "start": 0, "end": 10}],
-        "tracks": [{"node": "page/Ghost", "property": "opacity", "keys": [{"frame": 0, "value": 0}]}]}})");
+        "tracks": [{"node": "page/Ghost", "property": "opacity", "keys": [{"frame": 0, "value": 0}]},
+                   {"node": "page/Go", "property": "frame",
+                    "keys": [{"frame": 0, "value": "Resource/UI/Yes-00.png"}]}]}})");
     write("UI/Broken.csb", R"({"root": {"kind": "nonsense"}})");
     write("UI/Extra.plist", R"({"frames": {"a": {"x": 0, "y": 0, "w": 9999, "h": 1}}})");
 
@@ -80,11 +83,13 @@ TEST_F(ContentLinterTest, ReportsEveryKindOfProblemWithItsFile) {
         "Page.csb: root.children[0].children[1] \"Title\" picture names picture file \"Title.png\"",
         "Page.csb: the timeline animates \"page/Ghost\"",
         "Page.csb: node \"page/Title\" is a image, the code needs a text",
+        "Page.csb: the timeline changes the sprite frame of \"page/Go\", which is a button",
         "Page.csb: has no node \"page/Gone\"",
         "Page.csb: has no animation \"Close\"",
         "Missing.csb: required by the code but layout: Missing.csb not found",
         "UI/Broken.csb: layout: UI/Broken.csb is malformed: root.kind: unknown kind",
         "UI/Extra.plist: does not load",
+        "LayoutRequirements.json: the entry of Odd.csb must be",
     };
     for (const char* text : expected)
         EXPECT_TRUE(mentions(report, text)) << text;
