@@ -67,6 +67,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     listener->sequence_ = nextSequence_++;
     listener->retain();
     if (dispatchDepth_ > 0) {
+        listener->pending_ = true;
         pendingAdditions_.push_back(listener);
     } else {
         insertListener(listener);
@@ -82,6 +83,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->sequence_ = nextSequence_++;
     listener->retain();
     if (dispatchDepth_ > 0) {
+        listener->pending_ = true;
         pendingAdditions_.push_back(listener);
     } else {
         insertListener(listener);
@@ -218,11 +220,23 @@ void EventDispatcher::applyPendingChanges() {
         std::vector<EventListener*> additions;
         additions.swap(pendingAdditions_);
         for (EventListener* listener : additions) {
-            if (listener->registered_) {
-                insertListener(listener);
-            } else {
+            listener->pending_ = false;
+            if (!listener->registered_) {
                 listener->release();
+                continue;
             }
+            // Removed and added again during the dispatch: the old entry was kept because the
+            // listener is registered again; it gives way to the new one (and its reference).
+            auto found = listeners_.find(listener->getListenerKey());
+            if (found != listeners_.end()) {
+                auto& listeners = found->second;
+                auto old = std::find(listeners.begin(), listeners.end(), listener);
+                if (old != listeners.end()) {
+                    listeners.erase(old);
+                    listener->release();
+                }
+            }
+            insertListener(listener);
         }
     }
 }
@@ -283,6 +297,24 @@ void EventDispatcher::dispatchTouchOneByOne(TouchPhase phase, Touch* touch, bool
         }
         return true;
     });
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+        forgetTouch(touch);
+}
+
+void EventDispatcher::forgetTouch(const Touch* touch) {
+    // A listener that was paused or disabled when its touch ended never heard the end; the
+    // finished touch must not stay claimed, or a later touch at the same address would reach
+    // it without a began.
+    auto forget = [touch](EventListener* base) {
+        if (base->getKind() != EventListener::Kind::TouchOneByOne)
+            return;
+        auto& claimed = static_cast<EventListenerTouchOneByOne*>(base)->claimedTouches_;
+        claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
+    };
+    auto it = listeners_.find(EventListenerTouchOneByOne::kListenerKey);
+    if (it != listeners_.end())
+        std::for_each(it->second.begin(), it->second.end(), forget);
+    std::for_each(pendingAdditions_.begin(), pendingAdditions_.end(), forget);
 }
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {
@@ -312,7 +344,7 @@ std::size_t EventDispatcher::getListenerCount(std::string_view key) const {
     auto it = listeners_.find(key);
     if (it != listeners_.end()) {
         for (const EventListener* listener : it->second)
-            count += listener->registered_ ? 1 : 0;
+            count += listener->registered_ && !listener->pending_ ? 1 : 0;
     }
     for (const EventListener* listener : pendingAdditions_) {
         if (listener->registered_ && listener->getListenerKey() == key)

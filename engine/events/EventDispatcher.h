@@ -78,6 +78,8 @@ class EventDispatcher {
     void unregister(EventListener* listener);
     void setPausedForTarget(const Node* node, bool recursive, bool paused);
     void dispatchTouchOneByOne(TouchPhase phase, Touch* touch, bool& swallowed);
+    // Drops an ended or cancelled touch from every one-by-one listener's claimed touches.
+    void forgetTouch(const Touch* touch);
 
     using ListenerMap = std::map<std::string, std::vector<EventListener*>, std::less<>>;
     ListenerMap listeners_;

@@ -26,7 +26,7 @@ class EventListener : public Ref {
     int getFixedPriority() const { return fixedPriority_; }
     Node* getAssociatedNode() const { return node_; }
     // Whether the dispatcher should call it now.
-    bool isActive() const { return registered_ && enabled_ && !paused_; }
+    bool isActive() const { return registered_ && !pending_ && enabled_ && !paused_; }
 
   protected:
     EventListener(Kind kind, std::string key) : kind_(kind), key_(std::move(key)) {}
@@ -39,6 +39,8 @@ class EventListener : public Ref {
     bool enabled_ = true;
     bool paused_ = false;
     bool registered_ = false;
+    // Added during a dispatch and not yet in its list: first called by the next dispatch.
+    bool pending_ = false;
     int fixedPriority_ = 0;
     Node* node_ = nullptr;
     unsigned long sequence_ = 0;

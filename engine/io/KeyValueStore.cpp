@@ -1,5 +1,7 @@
 #include "engine/io/KeyValueStore.h"
 
+#include <cmath>
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -32,7 +34,8 @@ void KeyValueStore::ensureLoaded() {
     if (text.empty())
         return;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    // Iterative: a damaged file nested deeply cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject()) {
         logf("store: %s is unreadable, starting with defaults", getFilePath().c_str());
         return;
@@ -85,8 +88,12 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
         return defaultValue;
     if (const int* i = std::get_if<int>(value))
         return *i;
-    if (const double* d = std::get_if<double>(value))
-        return static_cast<int>(*d);
+    if (const double* d = std::get_if<double>(value)) {
+        // A number from the file may lie beyond int; such a value is not an integer setting.
+        if (*d > -2147483649.0 && *d < 2147483648.0)
+            return static_cast<int>(*d);
+        return defaultValue;
+    }
     if (const bool* b = std::get_if<bool>(value))
         return *b ? 1 : 0;
     return defaultValue;
@@ -131,6 +138,11 @@ void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
 }
 
 void KeyValueStore::setFloatForKey(const std::string& key, float value) {
+    // JSON has no such numbers: writing one would leave a file that no longer reads.
+    if (!std::isfinite(value)) {
+        logf("store: %s is not a finite number, not stored", key.c_str());
+        return;
+    }
     ensureLoaded();
     values_[key] = static_cast<double>(value);
     save();

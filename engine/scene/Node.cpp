@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Renderer.h"
@@ -32,6 +33,12 @@ ActionManager& actions() {
 }
 EventDispatcher& dispatcher() {
     return Director::getInstance().getEventDispatcher();
+}
+
+// A copy of a node's children that keeps each one alive while the caller walks it: a
+// callback on one child may remove, and so free, a sibling.
+std::vector<RefPtr<Node>> retainedCopy(const std::vector<Node*>& children) {
+    return std::vector<RefPtr<Node>>(children.begin(), children.end());
 }
 
 }  // namespace
@@ -321,8 +328,7 @@ void Node::onEnter() {
     if (physicsBody_)
         physicsBody_->onNodeEnter();
     // Copy: a child's onEnter may add or remove siblings.
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) {
+    for (const RefPtr<Node>& child : retainedCopy(getChildren())) {
         if (child->parent_ == this && !child->running_)
             child->onEnter();
     }
@@ -331,8 +337,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     pause();
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) {
+    for (const RefPtr<Node>& child : retainedCopy(getChildren())) {
         if (child->parent_ == this && child->running_)
             child->onExit();
     }
@@ -345,8 +350,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     dispatcher().removeEventListenersForTarget(this);
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children)
+    for (const RefPtr<Node>& child : retainedCopy(getChildren()))
         child->cleanup();
 }
 
@@ -469,7 +473,7 @@ void Node::visit(Renderer& renderer, const DrawContext& parent) {
 void Node::draw(Renderer&, const DrawContext&) {}
 
 void Node::walkInDrawOrder(const std::function<void(Node*)>& visitor) {
-    std::vector<Node*> children = getChildren();
+    std::vector<RefPtr<Node>> children = retainedCopy(getChildren());
     std::size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
         children[i]->walkInDrawOrder(visitor);

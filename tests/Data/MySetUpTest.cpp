@@ -38,14 +38,33 @@ TEST_F(MySetUpTest, ClonesOfThePrototypesRunAndThePrototypesNever) {
         poScene->addChild(apNodes[i]);
         apNodes[i]->runAction(apPrototypes[i]->clone());
     }
-    stepFrames(30);  // 0.5 s
-    EXPECT_NEAR(apNodes[0]->getRotation(), -50.0f, 0.1f);
-    EXPECT_NEAR(apNodes[1]->getRotation(), 50.0f, 0.1f);
-    EXPECT_NEAR(apNodes[2]->getPositionY(), 100.0f, 1e-3);
-    EXPECT_EQ(apNodes[3]->getOpacity(), 0);
-    EXPECT_NEAR(apNodes[4]->getOpacity(), 0, 30);  // 0.5 s: the third fade-out is ending
-    stepFrames(12);                                // 0.7 s: the shine is over
-    EXPECT_EQ(apNodes[4]->getOpacity(), 255);
+    // Samples away from the step boundaries. The rotations keep going past 1 s; the fly rises
+    // by 100 * (t / 0.3)^(1 / 2.5); the fades are linear; the shine is out 0.1 s, in 0.1 s,
+    // three times.
+    struct Sample {
+        int iFrame;  // at 60 frames per second
+        float fLeft, fRight, fFlyY, fDisappear, fShine;
+    };
+    const Sample aSamples[] = {
+        {3, -5.0f, 5.0f, 48.84f, 212.5f, 127.5f},     // 0.05 s
+        {9, -15.0f, 15.0f, 75.79f, 127.5f, 127.5f},   // 0.15 s: the shine fades in
+        {27, -45.0f, 45.0f, 100.0f, 0.0f, 127.5f},    // 0.45 s: the third fade-out
+        {60, -100.0f, 100.0f, 100.0f, 0.0f, 255.0f},  // 1 s: the shine is over
+        {90, -150.0f, 150.0f, 100.0f, 0.0f, 255.0f},  // 1.5 s
+    };
+    int iFrame = 0;
+    for (const Sample& oSample : aSamples) {
+        stepFrames(oSample.iFrame - iFrame);
+        iFrame = oSample.iFrame;
+        SCOPED_TRACE(iFrame);
+        EXPECT_NEAR(apNodes[0]->getRotation(), oSample.fLeft, 0.1f);
+        EXPECT_NEAR(apNodes[1]->getRotation(), oSample.fRight, 0.1f);
+        EXPECT_NEAR(apNodes[2]->getPositionY(), oSample.fFlyY, 0.1f);
+        EXPECT_NEAR(apNodes[3]->getOpacity(), oSample.fDisappear, 1.0f);
+        EXPECT_NEAR(apNodes[4]->getOpacity(), oSample.fShine, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(MySetUp::_ROLE_FLY_ANIM->getDuration(), 0.3f);
+    EXPECT_FLOAT_EQ(MySetUp::_ROLE_DISAPPEAR_ANIM->getDuration(), 0.3f);
     EXPECT_FLOAT_EQ(MySetUp::_ROLE_SHINE_ANIM->getDuration(), 0.6f);
     for (engine::Action* poPrototype : apPrototypes) {
         EXPECT_EQ(poPrototype->getTarget(), nullptr);

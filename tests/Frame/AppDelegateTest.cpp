@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Classes/Data/MyRoleDataMgr.h"
 #include "Classes/Data/MyTextDataMgr.h"
@@ -41,16 +43,30 @@ TEST_F(AppDelegateTest, LaunchPreparesTheEngineAndStartsTheLogo) {
 
     engine::Director::getInstance().getView()->setFrameSize(engine::Size(1080, 1920));
     ASSERT_TRUE(_poApp->applicationDidFinishLaunching());
-    const auto& roPaths = engine::FileUtils::getInstance().getSearchPaths();
-    ASSERT_EQ(roPaths.size(), 9u);
-    EXPECT_EQ(roPaths[3], "Dafault/");
+    EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(),
+              (std::vector<std::string>{"Anim/", "Combine/", "Data/", "Dafault/", "Font/", "Layer/",
+                                        "Particle/", "Sound/", "UI/"}));
     EXPECT_EQ(engine::Director::getInstance().getVisibleSize(), engine::Size(640, 1136));
+    // The whole design area at its own aspect ratio: one scale, bars on the longer side.
+    engine::View* poView = engine::Director::getInstance().getView();
+    EXPECT_FLOAT_EQ(poView->getScaleX(), 1080.0f / 640.0f);
+    EXPECT_FLOAT_EQ(poView->getScaleY(), 1080.0f / 640.0f);
+    EXPECT_GT(poView->getViewport().origin.y, 0.0f);
     EXPECT_DOUBLE_EQ(engine::Director::getInstance().getAnimationInterval(),
                      static_cast<double>(1.0f / 60.0f));
     EXPECT_EQ(MyScreenMgr::GetInstance()->_oCenter, engine::Vec2(320, 568));
     EXPECT_EQ(MyGameStateMgr::GetInstance()->_eGameState, GameState_None);
     stepFrames(1);
     EXPECT_EQ(MySceneMgr::GetInstance()->_eSceneType, SceneType_Logo);
+}
+
+TEST_F(AppDelegateTest, WithoutAViewLaunchMakesOneTitledCryptrail) {
+    engine::Director::getInstance().setView(nullptr);
+    ASSERT_TRUE(_poApp->applicationDidFinishLaunching());
+    engine::View* poView = engine::Director::getInstance().getView();
+    ASSERT_NE(poView, nullptr);
+    EXPECT_EQ(poView->getTitle(), "Cryptrail");
+    EXPECT_EQ(poView->getDesignResolutionSize(), engine::Size(640, 1136));
 }
 
 TEST_F(AppDelegateTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {

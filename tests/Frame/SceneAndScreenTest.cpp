@@ -7,6 +7,7 @@
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "engine/core/RefPtr.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "tests/support/EngineFixture.h"
@@ -86,6 +87,23 @@ TEST_F(SceneAndScreenTest, ResourcePreloadTakesOneSheetPerTickAndStops) {
     EXPECT_TRUE(poResources->IsDone());
     EXPECT_EQ(oLog.count("preload "), 6u);
     EXPECT_TRUE(oLog.contains("preload 5"));
+    EXPECT_FALSE(
+        engine::Director::getInstance().getScheduler().isScheduled("Preload", poResources));
+}
+
+TEST_F(SceneAndScreenTest, MissingSheetsAreLoggedAndPreloadingGoesOn) {
+    engine::FileUtils::getInstance().setResourceRoot(dataDir());  // holds no sheets
+    LogCapture oLog;
+    runEmptyScene();
+    MyResourceMgr* poResources = MyResourceMgr::GetInstance();
+    for (std::size_t uiTick = 1; uiTick <= 6; ++uiTick) {
+        stepFrames(1);
+        EXPECT_EQ(oLog.count("preload "), uiTick);
+        EXPECT_EQ(oLog.count(" not found"), uiTick);
+    }
+    EXPECT_TRUE(oLog.contains("sheet UI_Wait.plist not found"));
+    EXPECT_TRUE(oLog.contains("sheet UI_Summon_3.plist not found"));
+    EXPECT_TRUE(poResources->IsDone());
     EXPECT_FALSE(
         engine::Director::getInstance().getScheduler().isScheduled("Preload", poResources));
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "tests/support/EngineFixture.h"
@@ -20,16 +24,38 @@ class Tracked : public engine::Ref {
 
 class AutoreleaseTest : public EngineFixture {};
 
+// Calls a hook when a frame's drawing ends, the last step before the pool drains.
+class EndOfFrameRenderer : public engine::Renderer {
+  public:
+    explicit EndOfFrameRenderer(std::function<void()> onEnd) : onEnd_(std::move(onEnd)) {}
+    void beginFrame(const engine::Color4B&) override {}
+    void endFrame() override { onEnd_(); }
+    void drawQuad(const engine::Quad&) override {}
+    void pushClipRect(const engine::Rect&) override {}
+    void popClipRect() override {}
+
+  private:
+    std::function<void()> onEnd_;
+};
+
 TEST_F(AutoreleaseTest, AutoreleasedObjectLivesUntilTheEndOfItsFrame) {
     runEmptyScene();
     bool deleted = false;
-    bool seenAliveDuringFrame = false;
+    bool made = false;
+    std::vector<bool> aliveAtDraw;
+    EndOfFrameRenderer renderer([&] {
+        if (made)
+            aliveAtDraw.push_back(!deleted);
+    });
+    engine::Director::getInstance().setRenderer(&renderer);
     engine::Director::getInstance().getScheduler().scheduleOnce("make", this, 0.0f, [&](float) {
         (new Tracked(deleted))->autorelease();
-        seenAliveDuringFrame = !deleted;
+        made = true;
     });
-    stepFrames(1);
-    EXPECT_TRUE(seenAliveDuringFrame);
+    stepFrames(2);
+    engine::Director::getInstance().setRenderer(nullptr);
+    // Alive through the rest of its frame, drawing included; gone before the next one draws.
+    EXPECT_EQ(aliveAtDraw, (std::vector<bool>{true, false}));
     EXPECT_TRUE(deleted);
 }
 

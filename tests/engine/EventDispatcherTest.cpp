@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/app/View.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -87,6 +89,33 @@ TEST_F(EventDispatcherTest, ListenerRemovedDuringDispatchIsNotCalledAgain) {
     EXPECT_EQ(dispatcher().getListenerCount("e"), 1u);
 }
 
+TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainDuringDispatchIsCalledOncePerDispatch) {
+    std::vector<std::string> calls;
+    engine::RefPtr<EventListenerCustom> again(
+        EventListenerCustom::create("e", [&](EventCustom*) { calls.push_back("again"); }));
+    dispatcher().addEventListenerWithFixedPriority(again.get(), 5);
+    bool once = true;
+    auto removeAndAddAgain = [&](EventCustom*) {
+        calls.push_back("first");
+        if (!once)
+            return;
+        once = false;
+        dispatcher().removeEventListener(again.get());
+        dispatcher().addEventListenerWithFixedPriority(again.get(), 5);
+    };
+    dispatcher().addEventListenerWithFixedPriority(
+        EventListenerCustom::create("e", removeAndAddAgain), 1);
+    engine::AutoreleasePool::instance().drain();
+    dispatcher().dispatchCustomEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    calls.clear();
+    dispatcher().dispatchCustomEvent("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "again"}));
+    EXPECT_EQ(dispatcher().getListenerCount("e"), 2u);
+    dispatcher().removeEventListener(again.get());
+    EXPECT_EQ(again->referenceCount(), 1u);  // the dispatcher let go of every reference it took
+}
+
 TEST_F(EventDispatcherTest, ListenerMayRemoveItselfWhileItRuns) {
     int calls = 0;
     EventListenerCustom* self = nullptr;
@@ -164,6 +193,35 @@ TEST_F(TouchRoutingTest, UnswallowedTouchReachesEveryListenerAndTheMultiTouchOne
     EXPECT_EQ(log, (std::vector<std::string>{"above:began", "below:began", "above:ended",
                                              "below:ended"}));
     EXPECT_EQ(ids, (std::vector<int>{1}));
+}
+
+TEST_F(TouchRoutingTest, ATouchThatEndedWhileItsListenerWasPausedIsNoLongerItsOwn) {
+    engine::Scene* scene = runEmptyScene();
+    engine::Node* node = engine::Node::create();
+    scene->addChild(node);
+    std::vector<std::string> log;
+    bool claim = true;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*) {
+        log.push_back("began");
+        return claim;
+    };
+    listener->onTouchMoved = [&](engine::Touch*) { log.push_back("moved"); };
+    listener->onTouchEnded = [&](engine::Touch*) { log.push_back("ended"); };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+
+    // The same object stands for a later finger that the allocator put at the same address.
+    engine::Touch touch(1, engine::Vec2(10, 10));
+    std::vector<engine::Touch*> touches{&touch};
+    dispatcher().dispatchTouches(engine::TouchPhase::Began, touches);
+    node->pause();
+    dispatcher().dispatchTouches(engine::TouchPhase::Ended, touches);
+    node->resume();
+    claim = false;  // the later finger is declined
+    dispatcher().dispatchTouches(engine::TouchPhase::Began, touches);
+    dispatcher().dispatchTouches(engine::TouchPhase::Moved, touches);
+    dispatcher().dispatchTouches(engine::TouchPhase::Ended, touches);
+    EXPECT_EQ(log, (std::vector<std::string>{"began", "began"}));
 }
 
 TEST_F(TouchRoutingTest, FramePixelsBecomeDesignPointsThroughTheLetterbox) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -94,12 +96,35 @@ TEST_F(FileUtilsTest, KeyValueStoreKeepsValuesAcrossReloads) {
 
 TEST_F(FileUtilsTest, CorruptKeyValueFileFallsBackToDefaults) {
     auto& store = engine::KeyValueStore::getInstance();
-    write("UserDefault.json", "{ not json");
-    store.reload();
-    EXPECT_FLOAT_EQ(store.getFloatForKey("EffectVolume", 0.5f), 0.5f);
+    // Not JSON, and nested far deeper than the stack of a recursive parser allows.
+    for (const std::string& text :
+         {std::string("{ not json"), "{\"a\":" + std::string(1000000, '[')}) {
+        write("UserDefault.json", text);
+        store.reload();
+        EXPECT_FLOAT_EQ(store.getFloatForKey("EffectVolume", 0.5f), 0.5f);
+    }
     store.setFloatForKey("EffectVolume", 1.0f);
     store.reload();
     EXPECT_FLOAT_EQ(store.getFloatForKey("EffectVolume"), 1.0f);
+}
+
+TEST_F(FileUtilsTest, KeyValueStoreRefusesValuesItCannotKeep) {
+    auto& store = engine::KeyValueStore::getInstance();
+    // Numbers beyond int in the file read as the default, never as a wrapped value.
+    write("UserDefault.json", R"({"Rate": 1e300, "Big": 3000000000, "Small": -3000000000.5})");
+    store.reload();
+    for (const char* key : {"Rate", "Big", "Small"})
+        EXPECT_EQ(store.getIntegerForKey(key, 7), 7) << key;
+    // A float JSON cannot hold is refused; what was stored before still reads after a reload.
+    store.setFloatForKey("MusicVolume", 0.5f);
+    LogCapture log;
+    store.setFloatForKey("EffectVolume", std::nanf(""));
+    store.setFloatForKey("MusicVolume", INFINITY);
+    EXPECT_TRUE(log.contains("store: EffectVolume is not a finite number"));
+    store.reload();
+    EXPECT_FLOAT_EQ(store.getFloatForKey("MusicVolume"), 0.5f);
+    EXPECT_FLOAT_EQ(store.getFloatForKey("EffectVolume", 1.0f), 1.0f);
+    EXPECT_EQ(store.getIntegerForKey("Rate", 7), 7);
 }
 
 }  // namespace

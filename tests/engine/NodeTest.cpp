@@ -187,6 +187,64 @@ TEST_F(NodeTest, PausingASubtreeStopsActionsCallbacksAndTouchesUntilResumed) {
     EXPECT_NEAR(leaf->getPositionY(), 20.0f, 1e-3);
 }
 
+// Removes a sibling when it enters or leaves the stage, or when it is cleaned up.
+class SiblingRemover : public Node {
+  public:
+    static SiblingRemover* create() {
+        auto* node = new SiblingRemover();
+        node->autorelease();
+        return node;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        removeVictim(onEnterVictim);
+    }
+    void onExit() override {
+        removeVictim(onExitVictim);
+        Node::onExit();
+    }
+    void cleanup() override {
+        removeVictim(cleanupVictim);
+        Node::cleanup();
+    }
+    Node* onEnterVictim = nullptr;
+    Node* onExitVictim = nullptr;
+    Node* cleanupVictim = nullptr;
+
+  private:
+    void removeVictim(Node*& victim) {
+        if (victim && getParent())
+            getParent()->removeChild(victim);
+        victim = nullptr;
+    }
+};
+
+TEST_F(NodeTest, ASiblingRemovedWhileTheParentEntersLeavesOrCleansUpIsSkippedSafely) {
+    engine::Scene* scene = runEmptyScene();
+    engine::RefPtr<Node> parent(Node::create());
+    auto* remover = SiblingRemover::create();
+    parent->addChild(remover, 0);
+    auto addVictim = [&] {
+        Node* victim = Node::create();
+        parent->addChild(victim, 1);  // visited after the remover
+        return victim;
+    };
+    remover->onEnterVictim = addVictim();
+    remover->onExitVictim = addVictim();
+    remover->cleanupVictim = addVictim();
+    // Only the parent holds the victims now, so their removal frees them.
+    engine::AutoreleasePool::instance().drain();
+
+    scene->addChild(parent.get());
+    EXPECT_EQ(parent->getChildrenCount(), 3u);
+    parent->removeFromParentAndCleanup(false);
+    EXPECT_EQ(parent->getChildrenCount(), 2u);
+    scene->addChild(parent.get());
+    parent->removeFromParent();
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_FALSE(remover->isRunning());
+}
+
 TEST_F(NodeTest, FindsChildrenByTagAndName) {
     engine::RefPtr<Node> root(Node::create());
     Node* a = Node::create();
