@@ -12,7 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "platform/desktop/NullRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "platform/desktop/OffscreenRenderer.h"
 
 namespace {
@@ -86,7 +86,7 @@ void BM_SoftwareRendererFrame(benchmark::State& state) {
 }
 
 void BM_NullRendererFrame(benchmark::State& state) {
-    NullRenderer nothing;
+    engine::NullRenderer nothing;
     runFrames(state, &nothing, nullptr);
 }
 

@@ -63,23 +63,19 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     assert(priority != 0 && "fixed priority 0 is reserved for scene-graph listeners");
     listener->fixedPriority_ = priority;
     listener->node_ = nullptr;
-    listener->registered_ = true;
-    listener->sequence_ = nextSequence_++;
-    listener->retain();
-    if (dispatchDepth_ > 0) {
-        listener->pending_ = true;
-        pendingAdditions_.push_back(listener);
-    } else {
-        insertListener(listener);
-    }
+    registerListener(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     assert(listener && node && !listener->registered_ && "a listener can be added once only");
     listener->fixedPriority_ = 0;
     listener->node_ = node;
-    listener->registered_ = true;
     listener->paused_ = !node->isRunning() || node->isPaused();
+    registerListener(listener);
+}
+
+void EventDispatcher::registerListener(EventListener* listener) {
+    listener->registered_ = true;
     listener->sequence_ = nextSequence_++;
     listener->retain();
     if (dispatchDepth_ > 0) {

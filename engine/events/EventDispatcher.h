@@ -73,6 +73,8 @@ class EventDispatcher {
     void endDispatch();
     // Drops removed listeners and inserts pending ones, unless a dispatch is running.
     void applyPendingChanges();
+    // Retains the listener and files it now, or after the running dispatch.
+    void registerListener(EventListener* listener);
     void insertListener(EventListener* listener);
     void sortSceneGraphListeners(std::vector<EventListener*>& listeners);
     void unregister(EventListener* listener);

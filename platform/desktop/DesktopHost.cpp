@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "platform/desktop/MixerAudioBackend.h"
-#include "platform/desktop/NullRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "platform/desktop/OffscreenRenderer.h"
 #include "platform/desktop/ScreenshotPlan.h"
 #include "platform/desktop/SdlInput.h"
@@ -141,7 +141,7 @@ int DesktopHost::run(engine::Application& app) {
         frame = window_->getOutputSize();
     director.setView(engine::View::create("Cryptrail", engine::Size(frame.x, frame.y)));
 
-    NullRenderer nothing;
+    engine::NullRenderer nothing;
     if (window_) {
         window_->setView(director.getView());
         director.setRenderer(window_.get());

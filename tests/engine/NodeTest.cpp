@@ -7,7 +7,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefPtr.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -36,15 +36,6 @@ class NamedNode : public Node {
     std::vector<std::string>& log_;
 };
 
-class NullRenderer : public engine::Renderer {
-  public:
-    void beginFrame(const engine::Color4B&) override {}
-    void endFrame() override {}
-    void drawQuad(const engine::Quad&) override {}
-    void pushClipRect(const engine::Rect&) override {}
-    void popClipRect() override {}
-};
-
 TEST_F(NodeTest, ChildrenDrawAndIterateByZOrderThenArrival) {
     std::vector<std::string> log;
     engine::RefPtr<Node> root(NamedNode::create("root", log));
@@ -54,7 +45,7 @@ TEST_F(NodeTest, ChildrenDrawAndIterateByZOrderThenArrival) {
     root->addChild(NamedNode::create("z1-second", log), 1);
     root->addChild(NamedNode::create("z-5", log), -5);
 
-    NullRenderer renderer;
+    engine::NullRenderer renderer;
     root->visit(renderer, engine::DrawContext());
     std::vector<std::string> expected{"z-5", "z-1", "root", "z0", "z1-first", "z1-second"};
     EXPECT_EQ(log, expected);
@@ -76,7 +67,7 @@ TEST_F(NodeTest, HiddenNodeHidesItsSubtreeFromDrawing) {
     hidden->addChild(NamedNode::create("under-hidden", log));
     hidden->setVisible(false);
     root->addChild(hidden);
-    NullRenderer renderer;
+    engine::NullRenderer renderer;
     root->visit(renderer, engine::DrawContext());
     EXPECT_EQ(log, (std::vector<std::string>{"root"}));
 }
