@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "Classes/Data/AchievementData.h"
 #include "Classes/Data/MyAudioDataMgr.h"
 #include "Classes/Data/MyJsonTable.h"
 #include "Classes/Data/MyLevelDataMgr.h"
@@ -35,11 +36,8 @@ const int EFFECT_SOUNDS[] = {6,  7,  9,  10, 11, 12, 13, 14, 15, 16, 17,
                              18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
 // Text identifiers the panels show; 39 is a format with two "%d".
 const int FRIEND_REWARD_TEXT = 39;
-// Achievement types something feeds (14 has no source).
-const int ACH_TYPE_MAX = 18;
+// The one achievement type below ACH_TYPE_COUNT that nothing feeds.
 const int ACH_TYPE_UNFED = 14;
-const int ACH_INDEX_LIMIT = 100;
-const int ACH_TAB_COUNT = 4;
 
 class Linter {
   public:
@@ -491,23 +489,24 @@ void Linter::CheckAchievements() {
         int iTab = oRow.GetInt("ACH_DISPLAY_TYPE");
         int iReward = oRow.GetInt("ACH_REWARD");
         int iTimes = oRow.GetInt("ACH_TIMES");
-        if (iIndex < 0 || iIndex >= ACH_INDEX_LIMIT) {
+        if (iIndex < 0 || iIndex >= ACH_INDEX_COUNT) {
             Error(
                 "Achievement.json: achievement %d is outside 0 to %d, so its progress cannot be "
                 "saved",
-                iIndex, ACH_INDEX_LIMIT - 1);
+                iIndex, ACH_INDEX_COUNT - 1);
         }
-        if (iType < 0 || iType > ACH_TYPE_MAX || iType == ACH_TYPE_UNFED) {
+        if (iType < 0 || iType >= ACH_TYPE_COUNT || iType == ACH_TYPE_UNFED) {
             Error("Achievement.json: achievement %d counts type %d, which nothing feeds", iIndex,
                   iType);
         }
         setTypes.insert(iType);
-        if (iCond != 0 && iCond != 1) {
+        if (iCond != AchCond_Sum && iCond != AchCond_Max) {
             Error("Achievement.json: achievement %d has condition %d and can never progress",
                   iIndex, iCond);
         }
-        if (iTab < 0 || iTab >= ACH_TAB_COUNT) {
-            Error("Achievement.json: achievement %d is on tab %d; tabs are 0 to 3", iIndex, iTab);
+        if (iTab < 0 || iTab >= ACH_DISPLAY_COUNT) {
+            Error("Achievement.json: achievement %d is on tab %d; tabs are 0 to %d", iIndex, iTab,
+                  ACH_DISPLAY_COUNT - 1);
         }
         setTabs.insert(iTab);
         if (iReward <= 0 || !mapRoles.count(static_cast<unsigned short>(iReward))) {
@@ -521,12 +520,12 @@ void Linter::CheckAchievements() {
             Error("Achievement.json: achievement %d has no description", iIndex);
         }
     });
-    for (int iType = 0; iType <= ACH_TYPE_MAX; ++iType) {
+    for (int iType = 0; iType < ACH_TYPE_COUNT; ++iType) {
         if (iType != ACH_TYPE_UNFED && !setTypes.count(iType)) {
             Error("Achievement.json: no achievement counts type %d", iType);
         }
     }
-    for (int iTab = 0; iTab < ACH_TAB_COUNT; ++iTab) {
+    for (int iTab = 0; iTab < ACH_DISPLAY_COUNT; ++iTab) {
         if (!setTabs.count(iTab))
             Error("Achievement.json: tab %d is empty", iTab);
     }
