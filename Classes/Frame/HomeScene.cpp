@@ -67,8 +67,7 @@ bool HomeScene::init() {
     _bStarted = false;
     _poTouchListener = nullptr;
 
-    MyScreenMgr* poScreen = MyScreenMgr::GetInstance();
-    const engine::Vec2 oTopLeft(poScreen->_oLeftCenter.x, poScreen->_oTopCenter.y);
+    const engine::Vec2 oTopLeft = MyScreenMgr::GetInstance()->_oTopLeft;
     char szVersion[_I_VERSION_SIZE];
     std::memset(szVersion, 0, sizeof(szVersion));
     MyPlatformInterface::GetInstance()->GetAppVersion(szVersion, _I_VERSION_SIZE);
