@@ -88,7 +88,6 @@ void MyLevelDataMgr::UnregistEventGameStateChange() {
 }
 
 void MyLevelDataMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
-    const MyGameStateMgr* poState = static_cast<const MyGameStateMgr*>(poEvent->getUserData());
-    if (poState && poState->_eGameState == GameState_Wait)
+    if (MyGameStateMgr::GetEventGameState(poEvent) == GameState_Wait)
         InitCache();
 }

@@ -70,7 +70,8 @@ void MyPlayerDataMgr::InitData() {
     _bAdOn = true;
 
     _oSaveData.Init(_FILE_NAME);
-    if (_oSaveData._mapSaveData.empty()) BindSaveData();
+    if (_oSaveData._mapSaveData.empty())
+        BindSaveData();
     int iVersionFlag = 0;
     if (!_oSaveData.ReadFromFile(iVersionFlag)) {
         AssignDefaultData();
@@ -244,8 +245,7 @@ void MyPlayerDataMgr::UnregistEventGameStateChange() {
 }
 
 void MyPlayerDataMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
-    const MyGameStateMgr* poState = static_cast<const MyGameStateMgr*>(poEvent->getUserData());
-    if (poState && poState->_eGameState == GameState_Wait)
+    if (MyGameStateMgr::GetEventGameState(poEvent) == GameState_Wait)
         ClearGameKeep();
 }
 

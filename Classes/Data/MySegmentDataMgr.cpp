@@ -116,8 +116,7 @@ void MySegmentDataMgr::UnregistEventThemeChange() {
 }
 
 void MySegmentDataMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
-    const MyGameStateMgr* poState = static_cast<const MyGameStateMgr*>(poEvent->getUserData());
-    if (poState && poState->_eGameState == GameState_Wait)
+    if (MyGameStateMgr::GetEventGameState(poEvent) == GameState_Wait)
         InitRandomMap();
 }
 

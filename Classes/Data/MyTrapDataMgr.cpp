@@ -131,8 +131,7 @@ void MyTrapDataMgr::UnregistEventThemeChange() {
 }
 
 void MyTrapDataMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
-    const MyGameStateMgr* poState = static_cast<const MyGameStateMgr*>(poEvent->getUserData());
-    if (poState && poState->_eGameState == GameState_Wait)
+    if (MyGameStateMgr::GetEventGameState(poEvent) == GameState_Wait)
         InitRandomMap();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MyEventHelper.h"
+#include "engine/events/EventCustom.h"
 
 MyGameStateMgr* MyGameStateMgr::_poInstance = nullptr;
 
@@ -32,4 +33,11 @@ void MyGameStateMgr::ChangGameState(GameState eState) {
 
 void MyGameStateMgr::NofityWorld() {
     SendCustomEvent(EVENT_GAME_STATE_CHANGE, this);
+}
+
+GameState MyGameStateMgr::GetEventGameState(const engine::EventCustom* poEvent) {
+    const void* pvPayload = poEvent ? poEvent->getUserData() : nullptr;
+    if (!pvPayload)
+        return GameState_None;
+    return static_cast<GameState>(*static_cast<const int*>(pvPayload));
 }

@@ -2,6 +2,10 @@
 
 #include "Classes/Frame/MyGameDefine.h"
 
+namespace engine {
+class EventCustom;
+}
+
 // The game state machine. Its address is the payload of "eGameStateChange": a listener reads
 // the new state as the first 32-bit field.
 class MyGameStateMgr {
@@ -14,6 +18,9 @@ class MyGameStateMgr {
     // Sends "eGameStateChange" with this manager as payload.
     void NofityWorld();
     GameState GetGameState() const { return _eGameState; }
+    // The state an "eGameStateChange" event carries: its payload's first 32-bit field, so a
+    // bare int serves as well as the manager. GameState_None when the event has no payload.
+    static GameState GetEventGameState(const engine::EventCustom* poEvent);
 
     GameState _eGameState = GameState_None;
 

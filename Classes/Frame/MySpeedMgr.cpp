@@ -6,6 +6,7 @@
 #include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Frame/MyGameDefine.h"
+#include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "engine/scene/Node.h"
 
@@ -93,8 +94,7 @@ void MySpeedMgr::ClearSpeed() {
 }
 
 void MySpeedMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
-    int iState = *static_cast<int*>(poEvent->getUserData());
-    if (iState != GameState_Wait)
+    if (MyGameStateMgr::GetEventGameState(poEvent) != GameState_Wait)
         return;
     InitCheck();
     ClearSpeed();

@@ -5,6 +5,7 @@
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Frame/MyGameDefine.h"
+#include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
@@ -62,8 +63,7 @@ void MyTimeMgr::Update(float fDelta) {
 }
 
 void MyTimeMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
-    int iState = *static_cast<int*>(poEvent->getUserData());
-    switch (iState) {
+    switch (MyGameStateMgr::GetEventGameState(poEvent)) {
         case GameState_Wait:
         case GameState_Start:
             _bRunning = false;

@@ -4,6 +4,7 @@
 
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Frame/MyGameStateMgr.h"
+#include "engine/events/EventCustom.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -110,6 +111,20 @@ TEST_F(MyGameStateMgrTest, EarlierRegisteredListenersOfEqualPriorityRunFirst) {
     UnregistCustomEvent(poA);
     UnregistCustomEvent(poB);
     UnregistCustomEvent(poLow);
+}
+
+// Listeners get the manager from the game and a bare int from tests and tools; an event sent
+// without a payload must not be read at all.
+TEST_F(MyGameStateMgrTest, EventStateIsReadFromEitherPayloadAndIsNoneWithout) {
+    StartFrom(GameState_Pause);
+    int iState = GameState_End;
+    const engine::EventCustom oFromMgr(EVENT_GAME_STATE_CHANGE, MyGameStateMgr::GetInstance());
+    const engine::EventCustom oFromInt(EVENT_GAME_STATE_CHANGE, &iState);
+    const engine::EventCustom oEmpty(EVENT_GAME_STATE_CHANGE, nullptr);
+    EXPECT_EQ(MyGameStateMgr::GetEventGameState(&oFromMgr), GameState_Pause);
+    EXPECT_EQ(MyGameStateMgr::GetEventGameState(&oFromInt), GameState_End);
+    EXPECT_EQ(MyGameStateMgr::GetEventGameState(&oEmpty), GameState_None);
+    EXPECT_EQ(MyGameStateMgr::GetEventGameState(nullptr), GameState_None);
 }
 
 }  // namespace
