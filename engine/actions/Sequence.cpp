@@ -1,5 +1,7 @@
 #include "engine/actions/Sequence.h"
 
+#include <algorithm>
+
 #include "engine/actions/ActionList.h"
 
 namespace engine {
@@ -9,17 +11,10 @@ Sequence* Sequence::create(std::initializer_list<Action*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<Action*>& actions) {
-    float total = 0.0f;
-    std::vector<Action*> kept;
-    for (Action* action : actions) {
-        if (!action)
-            continue;
-        if (action->getDuration() < 0.0f)
-            return nullptr;
-        kept.push_back(action);
-    }
+    std::vector<Action*> kept = keepFiniteActions(actions);
     if (kept.empty())
         return nullptr;
+    float total = 0.0f;
     auto* sequence = new Sequence(0.0f);
     for (Action* action : kept) {
         sequence->startTimes_.push_back(total);
@@ -32,20 +27,12 @@ Sequence* Sequence::create(const std::vector<Action*>& actions) {
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<Action*> copies;
-    for (const auto& action : actions_)
-        copies.push_back(action->clone());
-    return create(copies);
+    return create(cloneActions(actions_));
 }
 
 Sequence* Sequence::reverse() const {
-    std::vector<Action*> reversed;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        Action* step = (*it)->reverse();
-        if (!step)
-            return nullptr;
-        reversed.push_back(step);
-    }
+    std::vector<Action*> reversed = reverseActions(actions_);
+    std::reverse(reversed.begin(), reversed.end());
     return create(reversed);
 }
 

@@ -11,18 +11,12 @@ Spawn* Spawn::create(std::initializer_list<Action*> actions) {
 }
 
 Spawn* Spawn::create(const std::vector<Action*>& actions) {
-    float longest = 0.0f;
-    std::vector<Action*> kept;
-    for (Action* action : actions) {
-        if (!action)
-            continue;
-        if (action->getDuration() < 0.0f)
-            return nullptr;
-        kept.push_back(action);
-        longest = std::max(longest, action->getDuration());
-    }
+    std::vector<Action*> kept = keepFiniteActions(actions);
     if (kept.empty())
         return nullptr;
+    float longest = 0.0f;
+    for (Action* action : kept)
+        longest = std::max(longest, action->getDuration());
     auto* spawn = new Spawn(longest);
     for (Action* action : kept)
         spawn->actions_.emplace_back(action);
@@ -31,21 +25,11 @@ Spawn* Spawn::create(const std::vector<Action*>& actions) {
 }
 
 Spawn* Spawn::clone() const {
-    std::vector<Action*> copies;
-    for (const auto& action : actions_)
-        copies.push_back(action->clone());
-    return create(copies);
+    return create(cloneActions(actions_));
 }
 
 Spawn* Spawn::reverse() const {
-    std::vector<Action*> reversed;
-    for (const auto& action : actions_) {
-        Action* step = action->reverse();
-        if (!step)
-            return nullptr;
-        reversed.push_back(step);
-    }
-    return create(reversed);
+    return create(reverseActions(actions_));
 }
 
 void Spawn::startWithTarget(Node* target) {

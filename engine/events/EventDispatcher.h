@@ -35,14 +35,19 @@ class EventDispatcher {
     EventListenerCustom* addCustomEventListener(const std::string& eventName,
                                                 EventListenerCustom::Callback callback);
 
+    // Removed listeners are not called again; the dispatcher drops its reference at once, or
+    // after the running dispatch. `recursive` also takes listeners of the node's descendants.
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(const Node* node, bool recursive = false);
     void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
 
+    // Scene-graph listeners of `node` (and, with `recursive`, its descendants); nodes call these
+    // from pause() and resume().
     void pauseEventListenersForTarget(const Node* node, bool recursive = false);
     void resumeEventListenersForTarget(const Node* node, bool recursive = false);
 
+    // Calls the listeners of `eventName` now; `userData` is passed through, not owned.
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
     // Routes one phase of touches through one-by-one then all-at-once listeners.
     void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);

@@ -339,7 +339,7 @@ bool PhysicsWorld::joinSharedContact(PhysicsBody* a, PhysicsBody* b, bool& allow
     if (!hasSeveralShapes(a) && !hasSeveralShapes(b))
         return false;
     for (SharedContact& shared : sharedContacts_) {
-        if ((shared.a == a && shared.b == b) || (shared.a == b && shared.b == a)) {
+        if (shared.isPair(a, b)) {
             ++shared.touching;
             allowed = shared.allowed;
             return true;
@@ -358,7 +358,7 @@ bool PhysicsWorld::leaveSharedContact(PhysicsBody* a, PhysicsBody* b) {
         return false;
     for (std::size_t i = 0; i < sharedContacts_.size(); ++i) {
         SharedContact& shared = sharedContacts_[i];
-        if ((shared.a == a && shared.b == b) || (shared.a == b && shared.b == a)) {
+        if (shared.isPair(a, b)) {
             if (--shared.touching > 0)
                 return true;
             sharedContacts_.erase(sharedContacts_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -78,6 +78,10 @@ class PhysicsWorld {
         PhysicsBody* b;
         int touching;
         bool allowed;
+        // The same two bodies, in either order.
+        bool isPair(const PhysicsBody* x, const PhysicsBody* y) const {
+            return (a == x && b == y) || (a == y && b == x);
+        }
     };
 
     std::vector<PhysicsBody*> bodies_;

@@ -25,6 +25,15 @@ std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
 }
 
+Color3B multiply(const Color3B& a, const Color3B& b) {
+    return Color3B(multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b));
+}
+
+// The anchor point in the node's own coordinates, from its fraction of the content size.
+Vec2 anchorInPoints(const Vec2& anchor, const Size& size) {
+    return Vec2(anchor.x * size.width, anchor.y * size.height);
+}
+
 Scheduler& scheduler() {
     return Director::getInstance().getScheduler();
 }
@@ -259,7 +268,7 @@ AffineTransform Node::getNodeToParentTransform() const {
     t.b = sine * scaleX_;
     t.c = -sine * scaleY_;
     t.d = cosine * scaleY_;
-    Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+    Vec2 anchor = anchorInPoints(anchorPoint_, contentSize_);
     t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
     return t;
@@ -285,13 +294,11 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
 }
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
-    Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
-    return convertToNodeSpace(worldPoint) - anchor;
+    return convertToNodeSpace(worldPoint) - anchorInPoints(anchorPoint_, contentSize_);
 }
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
-    Vec2 anchor(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
-    return convertToWorldSpace(nodePoint + anchor);
+    return convertToWorldSpace(nodePoint + anchorInPoints(anchorPoint_, contentSize_));
 }
 
 Rect Node::getBoundingBox() const {
@@ -315,8 +322,7 @@ Color3B Node::getDisplayedColor() const {
     for (const Node* p = parent_; p; p = p->parent_) {
         if (!p->cascadeColor_)
             break;
-        value = Color3B(multiply(value.r, p->color_.r), multiply(value.g, p->color_.g),
-                        multiply(value.b, p->color_.b));
+        value = multiply(value, p->color_);
     }
     return value;
 }
@@ -445,8 +451,7 @@ DrawContext Node::makeChildContext(const DrawContext& parent) const {
     DrawContext context;
     context.nodeToWorld = parent.nodeToWorld.concat(getNodeToParentTransform());
     context.opacity = multiply(parent.opacity, opacity_);
-    context.color = Color3B(multiply(parent.color.r, color_.r), multiply(parent.color.g, color_.g),
-                            multiply(parent.color.b, color_.b));
+    context.color = multiply(parent.color, color_);
     return context;
 }
 

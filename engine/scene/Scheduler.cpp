@@ -116,19 +116,23 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return findTimer(key, target) != nullptr;
 }
 
-void Scheduler::unscheduleAllForTarget(const void* target) {
+template <typename Change>
+void Scheduler::forEachEntry(Change&& change) {
     for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (UpdateEntry& entry : *list) {
-            if (entry.target == target)
-                entry.removed = true;
-        }
+        for (UpdateEntry& entry : *list)
+            change(entry);
     }
     for (auto* list : {&timers_, &pendingTimers_}) {
-        for (TimerEntry& entry : *list) {
-            if (entry.target == target)
-                entry.removed = true;
-        }
+        for (TimerEntry& entry : *list)
+            change(entry);
     }
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+    forEachEntry([target](auto& entry) {
+        if (entry.target == target)
+            entry.removed = true;
+    });
     pausedTargets_.erase(target);
     needsCompaction_ = true;
     if (!updating_)
@@ -136,14 +140,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (UpdateEntry& entry : *list)
-            entry.removed = true;
-    }
-    for (auto* list : {&timers_, &pendingTimers_}) {
-        for (TimerEntry& entry : *list)
-            entry.removed = true;
-    }
+    forEachEntry([](auto& entry) { entry.removed = true; });
     pausedTargets_.clear();
     needsCompaction_ = true;
     if (!updating_)
@@ -156,18 +153,10 @@ void Scheduler::setTargetPaused(const void* target, bool paused) {
     } else {
         pausedTargets_.erase(target);
     }
-    for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (UpdateEntry& entry : *list) {
-            if (entry.target == target)
-                entry.paused = paused;
-        }
-    }
-    for (auto* list : {&timers_, &pendingTimers_}) {
-        for (TimerEntry& entry : *list) {
-            if (entry.target == target)
-                entry.paused = paused;
-        }
-    }
+    forEachEntry([target, paused](auto& entry) {
+        if (entry.target == target)
+            entry.paused = paused;
+    });
 }
 
 void Scheduler::pauseTarget(const void* target) {

@@ -70,6 +70,9 @@ class Scheduler {
     void insertUpdate(UpdateEntry entry);
     void runTimer(TimerEntry& timer, float dt);
     void setTargetPaused(const void* target, bool paused);
+    // Calls `change(entry)` on every update and timer entry, pending ones included.
+    template <typename Change>
+    void forEachEntry(Change&& change);
     void compact();
 
     std::vector<UpdateEntry> updates_;

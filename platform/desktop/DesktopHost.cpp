@@ -10,9 +10,9 @@
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "platform/desktop/MixerAudioBackend.h"
-#include "engine/render/NullRenderer.h"
 #include "platform/desktop/OffscreenRenderer.h"
 #include "platform/desktop/ScreenshotPlan.h"
 #include "platform/desktop/SdlInput.h"
@@ -171,11 +171,15 @@ int DesktopHost::run(engine::Application& app) {
     return screenshotFailed_ ? 1 : 0;
 }
 
+SdlRenderer* DesktopHost::drawingRenderer() const {
+    return window_ ? static_cast<SdlRenderer*>(window_.get()) : offscreen_.get();
+}
+
 void DesktopHost::saveScreenshotIfDue(long frame, bool isLast) {
     ScreenshotPlan plan(options_.screenshot, options_.every);
     if (!plan.isDue(frame, isLast))
         return;
-    SdlRenderer* drawing = window_ ? static_cast<SdlRenderer*>(window_.get()) : offscreen_.get();
+    SdlRenderer* drawing = drawingRenderer();
     if (!drawing) {
         if (!screenshotFailed_)
             engine::writeLog("screenshot: nothing is drawn, no picture written");
@@ -185,6 +189,16 @@ void DesktopHost::saveScreenshotIfDue(long frame, bool isLast) {
     drawing->requestScreenshot(plan.fileFor(frame));
 }
 
+void DesktopHost::finishScreenshot() {
+    SdlRenderer* drawing = drawingRenderer();
+    if (!drawing)
+        return;
+    // A frame that drew nothing (no scene yet, loop stopped) never reached endFrame().
+    drawing->writePendingScreenshot();
+    if (!drawing->isLastScreenshotWritten())
+        screenshotFailed_ = true;
+}
+
 void DesktopHost::runHeadless(engine::Application&) {
     engine::Director& director = engine::Director::getInstance();
     const float dt = static_cast<float>(director.getAnimationInterval());
@@ -192,10 +206,7 @@ void DesktopHost::runHeadless(engine::Application&) {
     for (long frame = 1; frame <= frames; ++frame) {
         saveScreenshotIfDue(frame, frame == frames);
         director.mainLoop(dt);
-        if (offscreen_ && offscreen_->hasPendingScreenshot())
-            offscreen_->writePendingScreenshot();
-        if (offscreen_ && !offscreen_->isLastScreenshotWritten())
-            screenshotFailed_ = true;
+        finishScreenshot();
     }
 }
 
@@ -252,10 +263,7 @@ void DesktopHost::runWindowed(engine::Application& app) {
         bool isLast = quit || (options_.frames >= 0 && frame >= options_.frames);
         saveScreenshotIfDue(frame, isLast);
         director.mainLoop(dt);
-        if (window_->hasPendingScreenshot())
-            window_->writePendingScreenshot();
-        if (!window_->isLastScreenshotWritten())
-            screenshotFailed_ = true;
+        finishScreenshot();
         if (isLast)
             break;
 

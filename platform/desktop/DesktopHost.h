@@ -31,7 +31,11 @@ class DesktopHost {
     void runHeadless(engine::Application& app);
     void runWindowed(engine::Application& app);
     void followWindowSize();
+    // The renderer frames are drawn with (window or offscreen); null when nothing is drawn.
+    SdlRenderer* drawingRenderer() const;
     void saveScreenshotIfDue(long frame, bool isLast);
+    // After a frame: writes a request the frame left pending and notes a failed write.
+    void finishScreenshot();
 
     Options options_;
     bool sdlVideo_ = false;

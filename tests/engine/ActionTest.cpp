@@ -89,10 +89,6 @@ TEST_F(ActionTest, EaseOutIsFastFirstAndEndsOnTarget) {
 }
 
 TEST_F(ActionTest, ReverseUndoes) {
-    struct Case {
-        const char* name;
-        Action* forward;
-    };
     node->setOpacity(0);
     RefPtr<Action> fadeIn(FadeIn::create(0.2f));
     RefPtr<Action> fadeOut(fadeIn->reverse());
@@ -110,6 +106,34 @@ TEST_F(ActionTest, ReverseUndoes) {
     EXPECT_NEAR(node->getPositionX(), 0.0f, 1e-4);
     EXPECT_NEAR(node->getPositionY(), 0.0f, 1e-4);
     EXPECT_NEAR(node->getRotation(), 0.0f, 1e-4);
+}
+
+TEST_F(ActionTest, ReversedSequenceRunsItsStepsBackwards) {
+    std::vector<std::string> log;
+    RefPtr<Action> forward(
+        Sequence::create({CallFunc::create([&] { log.push_back("a"); }), DelayTime::create(0.1f),
+                          CallFunc::create([&] { log.push_back("b"); })}));
+    node->runAction(forward->reverse());
+    stepFrames(12);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+}
+
+TEST_F(ActionTest, CompoundOfAnInfiniteOrIrreversibleStepIsRefused) {
+    RefPtr<Action> forever(RepeatForever::create(DelayTime::create(0.1f)));
+    RefPtr<Action> fixedEnd(MoveTo::create(0.1f, Vec2(1, 1)));
+    RefPtr<Action> delay(DelayTime::create(0.1f));
+
+    EXPECT_EQ(Sequence::create({delay->clone(), forever->clone()}), nullptr);
+    EXPECT_EQ(Spawn::create({delay->clone(), forever->clone()}), nullptr);
+    EXPECT_EQ(Sequence::create({nullptr, nullptr}), nullptr);
+    EXPECT_EQ(Spawn::create({nullptr}), nullptr);
+
+    RefPtr<Action> sequence(Sequence::create({delay->clone(), fixedEnd->clone()}));
+    RefPtr<Action> spawn(Spawn::create({fixedEnd->clone(), delay->clone()}));
+    ASSERT_TRUE(sequence);
+    ASSERT_TRUE(spawn);
+    EXPECT_EQ(sequence->reverse(), nullptr);
+    EXPECT_EQ(spawn->reverse(), nullptr);
 }
 
 TEST_F(ActionTest, SpawnRunsTogetherAndLastsAsTheLongest) {
