@@ -1,0 +1,342 @@
+#include "Classes/Team/MyRoleControler.h"
+
+#include <algorithm>
+#include <new>
+
+#include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MySetUp.h"
+#include "Classes/Frame/MyEventHelper.h"
+#include "Classes/Frame/MyGameDefine.h"
+#include "Classes/Frame/MyGameStateMgr.h"
+#include "Classes/Frame/MySpeedMgr.h"
+#include "Classes/Team/MyControlMgr.h"
+#include "Classes/Team/Role.h"
+#include "Classes/World/WalkArea.h"
+#include "engine/events/EventCustom.h"
+#include "engine/physics/PhysicsBody.h"
+
+namespace {
+
+// The largest team the list keeps room for without growing during a run.
+const std::size_t TEAM_RESERVE = 128;
+
+}  // namespace
+
+MyRoleControler::MyRoleControler() : _pbAlive(std::make_shared<bool>(true)) {
+    setTag(_TAG);
+    setLocalZOrder(_LOCAL_Z_ORDER);
+    _vecTeam.reserve(TEAM_RESERVE);
+    _oFollowControler.ResetIndex();
+    ClearMove();
+    ClearTeam();
+}
+
+MyRoleControler::~MyRoleControler() {
+    *_pbAlive = false;
+    UnregistAll();
+}
+
+MyRoleControler* MyRoleControler::create() {
+    MyRoleControler* poControler = new (std::nothrow) MyRoleControler();
+    if (!poControler)
+        return nullptr;
+    if (!poControler->init()) {
+        poControler->release();
+        return nullptr;
+    }
+    poControler->autorelease();
+    return poControler;
+}
+
+bool MyRoleControler::init() {
+    if (!engine::Node::init())
+        return false;
+    // Tilting platforms push the leader through these.
+    WalkArea::_pfnRoleHitSpeedChange = [](Role* poRole, float fDelta) {
+        if (poRole)
+            poRole->OnHitSpeedChange(fDelta);
+    };
+    WalkArea::_pfnRoleLeaveSpeedChange = [](Role* poRole) {
+        if (poRole)
+            poRole->OnLeaveSpeedChange();
+    };
+    std::shared_ptr<bool> pbAlive = _pbAlive;
+    MySpeedMgr::GetInstance()->AddPositionUpdateCallback([this, pbAlive](float fDt) {
+        if (*pbAlive)
+            OnEventUpdatePosition(fDt);
+    });
+    RegistEventGameStateChange();
+    RegistEventRoleSelect();
+    RegistEventLevelUpdate();
+    return true;
+}
+
+void MyRoleControler::onExit() {
+    engine::Node::onExit();
+    UnregistAll();
+    ClearTeam();
+    _oFollowControler.ResetIndex();
+}
+
+void MyRoleControler::UnregistAll() {
+    UnregistEventGameStateChange();
+    UnregistEventLevelUpdate();
+    UnregistEventRoleSelect();
+    UnregistEventControlUpdate();
+}
+
+void MyRoleControler::RegistEventGameStateChange() {
+    RegistCustomEvent(_poStateListener, EVENT_GAME_STATE_CHANGE, 1,
+                      [this](engine::EventCustom* poEvent) { OnEventGameStateChange(poEvent); });
+}
+
+void MyRoleControler::UnregistEventGameStateChange() {
+    UnregistCustomEvent(_poStateListener);
+}
+
+void MyRoleControler::RegistEventLevelUpdate() {
+    RegistCustomEvent(_poLevelListener, EVENT_LEVEL_UPDATE, 5,
+                      [this](engine::EventCustom* poEvent) { OnEventLevelUpdate(poEvent); });
+}
+
+void MyRoleControler::UnregistEventLevelUpdate() {
+    UnregistCustomEvent(_poLevelListener);
+}
+
+void MyRoleControler::RegistEventRoleSelect() {
+    RegistCustomEvent(_poRoleSelectListener, EVENT_ROLE_SELECT, 1,
+                      [this](engine::EventCustom* poEvent) { OnEventRoleSelect(poEvent); });
+}
+
+void MyRoleControler::UnregistEventRoleSelect() {
+    UnregistCustomEvent(_poRoleSelectListener);
+}
+
+void MyRoleControler::RegistEventControlUpdate() {
+    RegistCustomEvent(_poControlListener, EVENT_CONTROL_UPDATE, 3,
+                      [this](engine::EventCustom* poEvent) { OnEventControlChange(poEvent); });
+}
+
+void MyRoleControler::UnregistEventControlUpdate() {
+    UnregistCustomEvent(_poControlListener);
+}
+
+void MyRoleControler::AddRole(Role* poRole) {
+    if (!poRole || std::find(_vecTeam.begin(), _vecTeam.end(), poRole) != _vecTeam.end())
+        return;
+    if (!_vecTeam.empty()) {
+        poRole->InitFollowerData(_vecTeam.back());
+    } else {
+        poRole->setPosition(MySetUp::_ROLE_START_POSITION);
+        // Until the leader has written a whole history, followers read its starting point.
+        engine::PhysicsBody* poBody = poRole->getPhysicsBody();
+        _oFollowControler.Fill({poRole->GetFacing(), poRole->GetAction(),
+                                poBody ? poBody->getVelocity().y : 0.0f, poRole->getPosition()});
+    }
+    poRole->setLocalZOrder(_iNextZOrder);
+    --_iNextZOrder;
+    _vecTeam.push_back(poRole);
+    if (!_poLeader)
+        UpdateTeamLeader();
+    GameState eState = MyGameStateMgr::GetInstance()->GetGameState();
+    if (eState == GameState_Start || eState == GameState_Play || eState == GameState_Resume)
+        MyPlayerDataMgr::GetInstance()->AddRescued();
+    _bTeamChanged = true;
+}
+
+void MyRoleControler::AddRole(unsigned short usRoleID) {
+    Role* poRole = Role::create(this, &_oFollowControler, usRoleID);
+    if (!poRole)
+        return;
+    addChild(poRole);
+    AddRole(poRole);
+}
+
+void MyRoleControler::AddRoleByRandom(unsigned short usOriginMask, unsigned char ucCount) {
+    for (unsigned char i = 0; i < ucCount; ++i) {
+        Role* poRole = Role::createByRandom(this, &_oFollowControler, usOriginMask);
+        if (!poRole)
+            continue;
+        addChild(poRole);
+        AddRole(poRole);
+    }
+}
+
+void MyRoleControler::SetFirstRole(unsigned short usRoleID) {
+    for (Role* poRole : _vecTeam) {
+        // A leader standing on a tilting platform gives its push back before it goes.
+        poRole->OnLeaveSpeedChange();
+        if (poRole->getParent() == this)
+            removeChild(poRole, true);
+    }
+    _vecTeam.clear();
+    _poLeader = nullptr;
+    AddRole(usRoleID);
+}
+
+bool MyRoleControler::TakeOut(Role* poRole) {
+    auto it = std::find(_vecTeam.begin(), _vecTeam.end(), poRole);
+    if (it == _vecTeam.end())
+        return false;
+    _vecTeam.erase(it);
+    return true;
+}
+
+void MyRoleControler::RemoveRole(Role* poRole) {
+    if (!poRole)
+        return;
+    if (TakeOut(poRole))
+        poRole->OnLeaveSpeedChange();
+    if (poRole == _poLeader) {
+        _poLeader = nullptr;
+        UpdateTeamLeader();
+    }
+    _bTeamChanged = true;
+}
+
+void MyRoleControler::DeleteRole(Role* poRole, bool bCleanup) {
+    if (!poRole)
+        return;
+    bool bShorter = TakeOut(poRole);
+    bool bWasLeader = poRole == _poLeader;
+    if (bShorter)
+        poRole->OnLeaveSpeedChange();
+    if (bWasLeader)
+        _poLeader = nullptr;
+    // The role may be destroyed here: it is not touched again.
+    if (poRole->getParent() == this)
+        removeChild(poRole, bCleanup);
+    if (!bShorter)
+        return;
+    if (bWasLeader)
+        UpdateTeamLeader();
+    _bTeamChanged = true;
+}
+
+void MyRoleControler::UpdateTeamLeader() {
+    if (!_vecTeam.empty()) {
+        if (_vecTeam.front() == _poLeader)
+            return;
+        _poLeader = _vecTeam.front();
+        _poLeader->SetControl(MyControlMgr::GetInstance()->_eControlType);
+        return;
+    }
+    _poLeader = nullptr;
+    MyPlayerDataMgr::GetInstance()->SetRoleNumber(0);
+    MyGameStateMgr::GetInstance()->ChangGameState(GameState_End);
+}
+
+void MyRoleControler::UpdateTeam() {
+    if (!_bTeamChanged)
+        return;
+    _bTeamChanged = false;
+    MyPlayerDataMgr::GetInstance()->SetRoleNumber(static_cast<unsigned char>(_vecTeam.size()));
+    for (std::size_t i = 0; i < _vecTeam.size(); ++i)
+        _vecTeam[i]->SetTeamPosition(static_cast<short>(i));
+}
+
+void MyRoleControler::ClearTeam() {
+    _bTeamChanged = false;
+    for (Role* poRole : _vecTeam)
+        poRole->OnLeaveSpeedChange();
+    removeAllChildren();
+    _vecTeam.clear();
+    _poLeader = nullptr;
+    _iNextZOrder = _FIRST_ROLE_Z_ORDER;
+}
+
+void MyRoleControler::ClearMove() {
+    _fVelocity = 0.0f;
+    _fDrift = 0.0f;
+    _fRunSpeed = static_cast<float>(MySetUp::_RS_INIT_SPEED);
+}
+
+void MyRoleControler::AddDrift(float fDelta) {
+    _fDrift += fDelta;
+    _fVelocity += fDelta;
+}
+
+void MyRoleControler::OnEventUpdatePosition(float fDt) {
+    UpdateTeam();
+    float fDx = fDt * _fVelocity;
+    // By index: a role's update may take roles out of the team, never off this node.
+    const std::vector<engine::Node*>& roChildren = getChildren();
+    for (std::size_t i = 0; i < roChildren.size(); ++i)
+        roChildren[i]->update(fDx);
+}
+
+void MyRoleControler::OnEventGameStateChange(engine::EventCustom* poEvent) {
+    switch (MyGameStateMgr::GetEventGameState(poEvent)) {
+        case GameState_Wait:
+            ClearMove();
+            ClearTeam();
+            _oFollowControler.ResetIndex();
+            SetFirstRole(
+                static_cast<unsigned short>(MyPlayerDataMgr::GetInstance()->_iLastSelRoleID));
+            break;
+        case GameState_Start:
+            RegistEventControlUpdate();
+            break;
+        case GameState_End:
+            UnregistEventControlUpdate();
+            break;
+        default:
+            break;
+    }
+}
+
+float MyRoleControler::RunSpeedOfLevel(int iLevel) {
+    // Wide integer arithmetic, capped before it becomes a float.
+    long long llLevel = iLevel;
+    long long llSpeed;
+    if (llLevel < MySetUp::_RS_SEPERATE_FLOOR) {
+        llSpeed = llLevel / MySetUp::_RS_ADD_SPEED_FLOOR_NUM_1 * MySetUp::_RS_ADD_SPEED_1 +
+                  MySetUp::_RS_INIT_SPEED;
+    } else {
+        llSpeed = MySetUp::_RS_INIT_SPEED +
+                  MySetUp::_RS_SEPERATE_FLOOR / MySetUp::_RS_ADD_SPEED_FLOOR_NUM_1 *
+                      MySetUp::_RS_ADD_SPEED_1 +
+                  (llLevel - MySetUp::_RS_SEPERATE_FLOOR / MySetUp::_RS_ADD_SPEED_FLOOR_NUM_2) *
+                      MySetUp::_RS_ADD_SPEED_2;
+    }
+    if (llSpeed > MySetUp::_RS_MAX_SPEED)
+        llSpeed = MySetUp::_RS_MAX_SPEED;
+    return static_cast<float>(llSpeed);
+}
+
+void MyRoleControler::OnEventLevelUpdate(engine::EventCustom* poEvent) {
+    const void* pvLevel = poEvent ? poEvent->getUserData() : nullptr;
+    if (!pvLevel)
+        return;
+    _fRunSpeed = RunSpeedOfLevel(*static_cast<const int*>(pvLevel));
+}
+
+void MyRoleControler::OnEventControlChange(engine::EventCustom* poEvent) {
+    const void* pvControl = poEvent ? poEvent->getUserData() : nullptr;
+    if (!pvControl)
+        return;
+    ControlType eControlType = static_cast<ControlType>(*static_cast<const int*>(pvControl));
+    switch (eControlType) {
+        case ControlType_Left:
+            _fVelocity = _fDrift - _fRunSpeed;
+            break;
+        case ControlType_Right:
+            _fVelocity = _fDrift + _fRunSpeed;
+            break;
+        case ControlType_None:
+            _fVelocity = _fDrift;
+            break;
+        default:
+            break;
+    }
+    if (_poLeader)
+        _poLeader->SetControl(eControlType);
+}
+
+void MyRoleControler::OnEventRoleSelect(engine::EventCustom* poEvent) {
+    const void* pvRole = poEvent ? poEvent->getUserData() : nullptr;
+    if (!pvRole)
+        return;
+    // Senders send an int; the role identifier is its low 16 bits.
+    SetFirstRole(static_cast<unsigned short>(*static_cast<const int*>(pvRole)));
+}

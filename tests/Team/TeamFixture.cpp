@@ -1,0 +1,220 @@
+#include "tests/Team/TeamFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MyRoleAchDataMgr.h"
+#include "Classes/Data/MyRoleDataMgr.h"
+#include "Classes/Data/MySetUp.h"
+#include "Classes/Data/RoleData.h"
+#include "Classes/Frame/MyEventHelper.h"
+#include "Classes/Frame/MyGameStateMgr.h"
+#include "Classes/Frame/MyScreenMgr.h"
+#include "Classes/Frame/MySpeedMgr.h"
+#include "Classes/Frame/MyTimeMgr.h"
+#include "Classes/Items/MyItemMgr.h"
+#include "Classes/Team/BodyMask.h"
+#include "Classes/Team/MyContactMgr.h"
+#include "Classes/Team/MyControlMgr.h"
+#include "Classes/Team/MyRoleControler.h"
+#include "Classes/Team/NodeTag.h"
+#include "Classes/Team/Role.h"
+#include "Classes/World/WalkArea.h"
+#include "engine/events/EventCustom.h"
+#include "engine/io/FileUtils.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+const char* const STAND_IN_FIGURE = R"({
+  "format": "cryptrail-layout 1",
+  "root": {"name": "Role", "children": [{"name": "body", "size": [56, 84]}]},
+  "timeline": {
+    "fps": 60, "duration": 90,
+    "animations": [{"name": "Stand", "start": 0, "end": 30},
+                   {"name": "Run", "start": 30, "end": 60},
+                   {"name": "Fly", "start": 60, "end": 90}],
+    "tracks": [{"node": "body", "property": "rotation",
+                "keys": [{"frame": 0, "value": 0}, {"frame": 90, "value": 90}]}]
+  }
+})";
+
+engine::Node* AddBoundBody(engine::Node* poParent, int iTag, const engine::Vec2& oPosition,
+                           engine::PhysicsBody* poBody, BodyKind eKind) {
+    engine::Node* poNode = engine::Node::create();
+    poNode->setTag(iTag);
+    poNode->setPosition(oPosition);
+    BodyMask::Apply(poBody, eKind);
+    poNode->setPhysicsBody(poBody);
+    poParent->addChild(poNode);
+    return poNode;
+}
+
+}  // namespace
+
+void TeamFixture::SetUp() {
+    EngineFixture::SetUp();
+    engine::FileUtils::getInstance().setSearchPaths(
+        {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+    WriteStandInFigures();
+
+    // The game's start-up order: listeners of equal priority run in registration order.
+    MySetUp::GetInstance();
+    MyRoleDataMgr::GetInstance();
+    MyPlayerDataMgr::GetInstance();
+    MyRoleAchDataMgr::GetInstance();
+    MyGameStateMgr::GetInstance();
+    MyItemMgr::GetInstance();
+    MyControlMgr::GetInstance();
+    MyContactMgr::GetInstance();
+
+    engine::Director& roDirector = engine::Director::getInstance();
+    _poScene = engine::Scene::createWithPhysics();
+    roDirector.runWithScene(_poScene);
+    roDirector.mainLoop(0.0f);
+    World()->setAutoStep(false);
+    World()->setGravity(engine::Vec2(0.0f, -1960.0f));
+
+    engine::Size oVisible = roDirector.getVisibleSize();
+    float fW = oVisible.width;
+    float fH = oVisible.height;
+    AddBoundBody(_poScene, NodeTag_DeadLine, engine::Vec2(fW / 2, fH / 2),
+                 engine::PhysicsBody::createEdgeBox(engine::Size(fW + 200, fH + 200),
+                                                    engine::kDefaultPhysicsMaterial, 100.0f),
+                 BodyKind_DeadLine);
+    AddBoundBody(_poScene, NodeTag_LeftWall, engine::Vec2(-65, 0),
+                 engine::PhysicsBody::createEdgeSegment(engine::Vec2(0, 0), engine::Vec2(0, fH),
+                                                        engine::kDefaultPhysicsMaterial, 100.0f),
+                 BodyKind_SideWall);
+    AddBoundBody(_poScene, NodeTag_RightWall, engine::Vec2(fW + 65, 0),
+                 engine::PhysicsBody::createEdgeSegment(engine::Vec2(0, 0), engine::Vec2(0, fH),
+                                                        engine::kDefaultPhysicsMaterial, 100.0f),
+                 BodyKind_SideWall);
+    Role::POSITION_LEFT_BOUND = 0 + 35 + MySetUp::_ROLE_RL_BOND_SHIFT;
+    Role::POSITION_RIGHT_BOUND = fW - 35 - MySetUp::_ROLE_RL_BOND_SHIFT;
+
+    _poWorkFrame = engine::Node::create();
+    _poScene->addChild(_poWorkFrame);
+    MyScreenMgr::GetInstance()->Init(_poWorkFrame);
+    _poLayer = engine::Node::create();
+    _poWorkFrame->addChild(_poLayer);
+    MyTimeMgr::GetInstance();
+    MySpeedMgr::GetInstance()->Init(_poLayer);
+
+    _poControler = MyRoleControler::create();
+    _poLayer->addChild(_poControler);
+
+    RegistCustomEvent(_poStateRecorder, EVENT_GAME_STATE_CHANGE, 100,
+                      [this](engine::EventCustom* poEvent) {
+                          _vecStates.push_back(MyGameStateMgr::GetEventGameState(poEvent));
+                      });
+}
+
+void TeamFixture::TearDown() {
+    UnregistCustomEvent(_poStateRecorder);
+    // The scene goes first, so that nothing on it outlives the managers it calls.
+    engine::Director::destroyInstance();
+    MyContactMgr::Release();
+    MyControlMgr::Release();
+    MyItemMgr::Release();
+    MySpeedMgr::Release();
+    MyTimeMgr::Release();
+    MyScreenMgr::Release();
+    MyGameStateMgr::Release();
+    MyRoleAchDataMgr::Release();
+    MyPlayerDataMgr::Release();
+    MyRoleDataMgr::Release();
+    MySetUp::Release();
+    Role::POSITION_LEFT_BOUND = -1.0f;
+    Role::POSITION_RIGHT_BOUND = -1.0f;
+    EngineFixture::TearDown();
+    std::error_code oError;
+    std::filesystem::remove_all(_szFigureDir, oError);
+}
+
+void TeamFixture::WriteStandInFigures() {
+    _szFigureDir = dataDir() + "/figures";
+    engine::FileUtils& roFiles = engine::FileUtils::getInstance();
+    for (const auto& roEntry : MyRoleDataMgr::GetInstance()->GetDataMap()) {
+        const std::string& szPath = roEntry.second->strPath;
+        if (szPath.empty() || roFiles.isFileExist(szPath))
+            continue;
+        std::filesystem::path oFile = std::filesystem::path(_szFigureDir) / szPath;
+        std::filesystem::create_directories(oFile.parent_path());
+        std::ofstream(oFile) << STAND_IN_FIGURE;
+    }
+    roFiles.addSearchPath(_szFigureDir);
+}
+
+void TeamFixture::ChangeState(GameState eState) {
+    MyGameStateMgr::GetInstance()->ChangGameState(eState);
+}
+
+void TeamFixture::StartRun() {
+    ChangeState(GameState_Wait);
+    ChangeState(GameState_Start);
+}
+
+void TeamFixture::Step(int iCount) {
+    stepFrames(iCount, MySetUp::_TIME_SPEED);
+}
+
+WalkArea* TeamFixture::AddPlatform(float fX, float fTop, float fWidth, int iLevel) {
+    engine::Node* poMarker = engine::Node::create();
+    poMarker->setPosition(fX, fTop - WalkArea::_PLATFORM_HEIGHT / 2);
+    engine::Node* poPicture = engine::Node::create();
+    poPicture->setContentSize(engine::Size(fWidth, WalkArea::_PLATFORM_HEIGHT));
+    poMarker->addChild(poPicture);
+    _poLayer->addChild(poMarker);
+    WalkArea* poArea = WalkArea::CreatePlatForm(poMarker, 0);
+    if (poArea)
+        poArea->Play(iLevel);
+    return poArea;
+}
+
+WalkArea* TeamFixture::AddRotatePlatform(float fX, float fTop, int iPieces, bool bLeft,
+                                         int iLevel) {
+    engine::Node* poMarker = engine::Node::create();
+    poMarker->setPosition(fX, fTop - WalkArea::_PLATFORM_HEIGHT / 2);
+    for (int i = 0; i < iPieces; ++i)
+        poMarker->addChild(engine::Node::create());
+    _poLayer->addChild(poMarker);
+    WalkArea* poArea = WalkArea::CreateRotatePlatForm(poMarker, 0, bLeft);
+    if (poArea)
+        poArea->Play(iLevel);
+    return poArea;
+}
+
+WalkArea* TeamFixture::AddFloor(float fTop) {
+    return AddPlatform(320.0f, fTop, 640.0f);
+}
+
+void TeamFixture::Steer(ControlType eControlType) {
+    MyControlMgr::GetInstance()->UpdateControl(eControlType);
+}
+
+Role* TeamFixture::TeamAt(std::size_t i) const {
+    const std::vector<Role*>& roTeam = _poControler->GetTeam();
+    return i < roTeam.size() ? roTeam[i] : nullptr;
+}
+
+std::size_t TeamFixture::TeamSize() const {
+    return _poControler->GetTeam().size();
+}
+
+float TeamFixture::BottomOf(const Role* poRole) const {
+    return poRole->getPositionY() - poRole->GetRoleData()->oSize.height / 2;
+}
+
+engine::PhysicsWorld* TeamFixture::World() const {
+    return _poScene->getPhysicsWorld();
+}
+
+int TeamFixture::CountState(GameState eState) const {
+    return static_cast<int>(std::count(_vecStates.begin(), _vecStates.end(), eState));
+}
