@@ -140,8 +140,11 @@ void TeamFixture::TearDown() {
 void TeamFixture::WriteStandInFigures() {
     _szFigureDir = dataDir() + "/figures";
     engine::FileUtils& roFiles = engine::FileUtils::getInstance();
-    for (const auto& roEntry : MyRoleDataMgr::GetInstance()->GetDataMap()) {
-        const std::string& szPath = roEntry.second->strPath;
+    std::vector<std::string> vecPaths = {CSB_DEAD_FIRE, CSB_DEAD_ELECTRIC, CSB_DEAD_CREAM,
+                                         CSB_DEAD_WEB, CSB_PARTNER_RESCUE};
+    for (const auto& roEntry : MyRoleDataMgr::GetInstance()->GetDataMap())
+        vecPaths.push_back(roEntry.second->strPath);
+    for (const std::string& szPath : vecPaths) {
         if (szPath.empty() || roFiles.isFileExist(szPath))
             continue;
         std::filesystem::path oFile = std::filesystem::path(_szFigureDir) / szPath;

@@ -101,8 +101,9 @@ class TeamWalkTest : public TeamFixture {
         }
         // The leader went as far as the bounds let it (the left one from 200 frames on).
         EXPECT_FLOAT_EQ(fMax, 565.0f) << szWhat;
-        if (iFrames >= 200)
+        if (iFrames >= 200) {
             EXPECT_FLOAT_EQ(fMin, 75.0f) << szWhat;
+        }
     }
     // The steering of one frame of a zig-zag walk that reaches both bounds.
     static ControlType ZigZag(int iFrame) {
@@ -262,8 +263,9 @@ TEST_F(TeamWalkTest, TheRunEndsExactlyOnceWhenTheLastRoleDies) {
     for (int i = 0; i < 400 && MyGameStateMgr::GetInstance()->GetGameState() == GameState_Play;
          ++i) {
         Step(1);
-        if (TeamSize() > 0)
+        if (TeamSize() > 0) {
             EXPECT_EQ(CountState(GameState_End), 0);
+        }
     }
     EXPECT_EQ(TeamSize(), 0u);
     EXPECT_EQ(CountState(GameState_End), 1);
