@@ -1,0 +1,428 @@
+// The team step: the team controller's update (the leader steered and recording its path, the
+// followers replaying it) plus the physics step with a screen full of platforms, driven by the
+// game's own clock, against the plain Chipmunk step of the same bodies. Prints both times per
+// number of roles and the heap allocations the game step makes.
+//
+// The world: the fence and the two side walls; seven floors of three platforms each on the
+// scroll layer; the team on the bottom floor, the leader walking a zig-zag between the bounds.
+// The shaft stands still (the shaft's own benchmark measures scrolling), so the team never
+// leaves the screen.
+
+#include <benchmark/benchmark.h>
+#include <chipmunk/chipmunk.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MyRoleAchDataMgr.h"
+#include "Classes/Data/MyRoleDataMgr.h"
+#include "Classes/Data/MySetUp.h"
+#include "Classes/Data/RoleData.h"
+#include "Classes/Frame/MyGameStateMgr.h"
+#include "Classes/Frame/MyScreenMgr.h"
+#include "Classes/Frame/MySpeedMgr.h"
+#include "Classes/Frame/MyTimeMgr.h"
+#include "Classes/Items/MyItemMgr.h"
+#include "Classes/Team/BodyMask.h"
+#include "Classes/Team/MyContactMgr.h"
+#include "Classes/Team/MyControlMgr.h"
+#include "Classes/Team/MyRoleControler.h"
+#include "Classes/Team/Role.h"
+#include "Classes/World/WalkArea.h"
+#include "engine/app/View.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/io/FileUtils.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+// ---- allocation count: every operator new of the program ----
+
+namespace {
+std::size_t allocationCount = 0;
+}
+
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocationCount;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kStep = MySetUp::_TIME_SPEED;
+constexpr int kSettleSteps = 240;
+constexpr float kFloorTop = 100.0f;
+
+// A body of the world as both builds make it, in world space.
+struct BoxDef {
+    float x, y, w, h;
+    BodyKind kind;
+};
+
+// The platforms: seven floors of three, the bottom one under the team.
+std::vector<BoxDef> Platforms() {
+    std::vector<BoxDef> boxes;
+    for (int row = 0; row < 7; ++row) {
+        float top = kFloorTop + 150.0f * row;
+        for (int column = 0; column < 3; ++column)
+            boxes.push_back(
+                {110.0f + 220.0f * column, top - 17.5f, 220.0f, 35.0f, BodyKind_WalkArea});
+    }
+    return boxes;
+}
+
+// A role figure for every row that the content does not have yet, so the benchmark runs on a
+// checkout whatever its content.
+std::string WriteStandInFigures() {
+    char pattern[] = "/tmp/cryptrail-team-bench-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    for (const auto& entry : MyRoleDataMgr::GetInstance()->GetDataMap()) {
+        const std::string& path = entry.second->strPath;
+        if (path.empty() || files.isFileExist(path))
+            continue;
+        std::filesystem::path file = std::filesystem::path(dir) / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << R"({"root": {"name": "Role"}, "timeline": {"duration": 90,
+            "animations": [{"name": "Stand", "start": 0, "end": 30},
+                           {"name": "Run", "start": 30, "end": 60},
+                           {"name": "Fly", "start": 60, "end": 90}]}})";
+    }
+    files.addSearchPath(dir);
+    return dir;
+}
+
+// ---- through the game ----
+
+class GameWorld {
+  public:
+    explicit GameWorld(int roles) {
+        char pattern[] = "/tmp/cryptrail-team-data-XXXXXX";
+        dataDir_ = mkdtemp(pattern);
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(CRYPTRAIL_RESOURCE_DIR);
+        files.setSearchPaths(
+            {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+        files.setWritablePath(dataDir_);
+        engine::Director& director = engine::Director::getInstance();
+        director.setView(engine::View::create("bench", engine::Size(640, 1136)));
+        director.getView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+
+        MySetUp::GetInstance();
+        MyRoleDataMgr::GetInstance();
+        MyPlayerDataMgr::GetInstance();
+        MyRoleAchDataMgr::GetInstance();
+        MyGameStateMgr::GetInstance();
+        MyItemMgr::GetInstance();
+        MyControlMgr::GetInstance();
+        MyContactMgr::GetInstance();
+        figureDir_ = WriteStandInFigures();
+
+        scene_ = engine::Scene::createWithPhysics();
+        director.runWithScene(scene_);
+        director.mainLoop(0.0f);
+        world_ = scene_->getPhysicsWorld();
+        world_->setAutoStep(false);
+        world_->setGravity({0, -1960});
+        AddBody(
+            engine::PhysicsBody::createEdgeBox({840, 1336}, engine::kDefaultPhysicsMaterial, 100),
+            {320, 568}, BodyKind_DeadLine, scene_);
+        for (float x : {-65.0f, 705.0f}) {
+            AddBody(engine::PhysicsBody::createEdgeSegment({0, 0}, {0, 1136},
+                                                           engine::kDefaultPhysicsMaterial, 100),
+                    {x, 0}, BodyKind_SideWall, scene_);
+        }
+        Role::POSITION_LEFT_BOUND = 75.0f;
+        Role::POSITION_RIGHT_BOUND = 565.0f;
+
+        engine::Node* workFrame = engine::Node::create();
+        scene_->addChild(workFrame);
+        MyScreenMgr::GetInstance()->Init(workFrame);
+        engine::Node* layer = engine::Node::create();
+        workFrame->addChild(layer);
+        MyTimeMgr::GetInstance();
+        MySpeedMgr::GetInstance()->Init(layer);
+        for (const BoxDef& box : Platforms()) {
+            engine::Node* marker = engine::Node::create();
+            marker->setPosition(box.x, box.y);
+            engine::Node* picture = engine::Node::create();
+            picture->setContentSize({box.w, box.h});
+            marker->addChild(picture);
+            layer->addChild(marker);
+            if (WalkArea* area = WalkArea::CreatePlatForm(marker, 0))
+                area->Play(0);
+        }
+        controler_ = MyRoleControler::create();
+        layer->addChild(controler_);
+        MyPlayerDataMgr::GetInstance()->_iLastSelRoleID = 1;
+        MyGameStateMgr::GetInstance()->ChangGameState(GameState_Wait);
+        MyGameStateMgr::GetInstance()->ChangGameState(GameState_Start);
+        MySpeedMgr::GetInstance()->_usSpeed = 0;
+        for (int i = 0; i < kSettleSteps; ++i) {
+            // Roles join one every few steps, as partners do, so they land in file.
+            if (i % 2 == 0 && static_cast<int>(controler_->GetTeam().size()) < roles) {
+                controler_->AddRole(static_cast<unsigned short>(1 + i / 2 % 40));
+            }
+            step();
+        }
+        while (static_cast<int>(controler_->GetTeam().size()) < roles) {
+            controler_->AddRole(static_cast<unsigned short>(1 + controler_->GetTeam().size() % 40));
+            step();
+        }
+        for (int i = 0; i < kSettleSteps; ++i)
+            step();
+    }
+    ~GameWorld() {
+        engine::Director::destroyInstance();
+        MyContactMgr::Release();
+        MyControlMgr::Release();
+        MyItemMgr::Release();
+        MySpeedMgr::Release();
+        MyTimeMgr::Release();
+        MyScreenMgr::Release();
+        MyGameStateMgr::Release();
+        MyRoleAchDataMgr::Release();
+        MyPlayerDataMgr::Release();
+        MyRoleDataMgr::Release();
+        MySetUp::Release();
+        engine::AutoreleasePool::instance().drain();
+        std::error_code error;
+        std::filesystem::remove_all(figureDir_, error);
+        std::filesystem::remove_all(dataDir_, error);
+    }
+
+    // One game step: steering, the team update and the physics step, as the clock runs them.
+    void step() {
+        ++frame_;
+        ControlType control = (frame_ / 150) % 2 == 0 ? ControlType_Right : ControlType_Left;
+        MyControlMgr::GetInstance()->UpdateControl(control);
+        MyTimeMgr::GetInstance()->Update(kStep);
+    }
+    std::size_t teamSize() const { return controler_->GetTeam().size(); }
+    // The bodies as they stand now, in world space, for the plain build.
+    std::vector<BoxDef> roleBoxes() const {
+        std::vector<BoxDef> boxes;
+        for (Role* role : controler_->GetTeam()) {
+            engine::Vec2 place = role->getPhysicsBody()->getPosition();
+            const engine::Size& size = role->GetRoleData()->oSize;
+            boxes.push_back(
+                {place.x, place.y, size.width, size.height,
+                 role == controler_->GetLeader() ? BodyKind_Leader : BodyKind_Follower});
+        }
+        return boxes;
+    }
+
+  private:
+    static void AddBody(engine::PhysicsBody* body, const engine::Vec2& place, BodyKind kind,
+                        engine::Node* parent) {
+        BodyMask::Apply(body, kind);
+        engine::Node* node = engine::Node::create();
+        node->setPosition(place);
+        node->setPhysicsBody(body);
+        parent->addChild(node);
+    }
+
+    std::string dataDir_;
+    std::string figureDir_;
+    engine::Scene* scene_ = nullptr;
+    engine::PhysicsWorld* world_ = nullptr;
+    MyRoleControler* controler_ = nullptr;
+    int frame_ = 0;
+};
+
+// ---- through plain Chipmunk ----
+
+cpBool rawBegin(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
+    CP_ARBITER_GET_BODIES(arbiter, a, b);
+    if (cpBodyGetType(a) != CP_BODY_TYPE_DYNAMIC && cpBodyGetType(b) != CP_BODY_TYPE_DYNAMIC)
+        return cpFalse;
+    const BodyMask& ma = *static_cast<const BodyMask*>(cpBodyGetUserData(a));
+    const BodyMask& mb = *static_cast<const BodyMask*>(cpBodyGetUserData(b));
+    return (ma.uCategory & mb.uCollision) && (mb.uCategory & ma.uCollision);
+}
+
+class RawWorld {
+  public:
+    explicit RawWorld(const std::vector<BoxDef>& roles) : space_(cpSpaceNew()) {
+        cpSpaceSetGravity(space_, cpv(0, -1960));
+        cpSpaceAddDefaultCollisionHandler(space_)->beginFunc = rawBegin;
+        cpBody* fence = addBody(BodyKind_DeadLine, false, cpv(320, 568));
+        cpVect c[5] = {cpv(-420, -668), cpv(420, -668), cpv(420, 668), cpv(-420, 668),
+                       cpv(-420, -668)};
+        for (int i = 0; i < 4; ++i)
+            addShape(cpSegmentShapeNew(fence, c[i], c[i + 1], 100), BodyKind_DeadLine, 0.5);
+        for (float x : {-65.0f, 705.0f}) {
+            cpBody* wall = addBody(BodyKind_SideWall, false, cpv(x, 0));
+            addShape(cpSegmentShapeNew(wall, cpv(0, 0), cpv(0, 1136), 100), BodyKind_SideWall, 0.5);
+        }
+        for (const BoxDef& box : Platforms()) {
+            cpBody* body = addBody(box.kind, false, cpv(box.x, box.y));
+            addShape(cpBoxShapeNew(body, box.w, box.h, 0), box.kind, 0.0);
+        }
+        for (const BoxDef& box : roles) {
+            cpBody* body = addBody(box.kind, true, cpv(box.x, box.y));
+            cpBodySetMass(body, 10.0);
+            cpBodySetMoment(body, INFINITY);
+            addShape(cpBoxShapeNew(body, box.w, box.h, 0), box.kind, 0.0);
+        }
+        for (int i = 0; i < kSettleSteps; ++i)
+            cpSpaceStep(space_, kStep);
+    }
+    ~RawWorld() {
+        for (cpShape* shape : shapes_) {
+            cpSpaceRemoveShape(space_, shape);
+            cpShapeFree(shape);
+        }
+        for (cpBody* body : bodies_) {
+            cpSpaceRemoveBody(space_, body);
+            cpBodyFree(body);
+        }
+        cpSpaceFree(space_);
+    }
+    void step() { cpSpaceStep(space_, kStep); }
+
+  private:
+    cpBody* addBody(BodyKind kind, bool dynamic, cpVect place) {
+        cpBody* body = dynamic ? cpBodyNew(1, INFINITY) : cpBodyNewKinematic();
+        cpBodySetUserData(body, const_cast<BodyMask*>(&BodyMask::Of(kind)));
+        cpBodySetPosition(body, place);
+        cpSpaceAddBody(space_, body);
+        bodies_.push_back(body);
+        return body;
+    }
+    void addShape(cpShape* shape, BodyKind kind, cpFloat friction) {
+        const BodyMask& mask = BodyMask::Of(kind);
+        cpShapeSetFilter(
+            shape, cpShapeFilterNew(CP_NO_GROUP, mask.uCategory, mask.uContact | mask.uCollision));
+        cpShapeSetElasticity(shape, 0.0);
+        cpShapeSetFriction(shape, friction);
+        cpSpaceAddShape(space_, shape);
+        shapes_.push_back(shape);
+    }
+
+    cpSpace* space_;
+    std::vector<cpBody*> bodies_;
+    std::vector<cpShape*> shapes_;
+};
+
+std::map<int, std::vector<BoxDef>> settledRoles;
+
+void BM_TeamStep(benchmark::State& state) {
+    int roles = static_cast<int>(state.range(0));
+    GameWorld world(roles);
+    settledRoles[roles] = world.roleBoxes();
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        std::size_t before = allocationCount;
+        world.step();
+        allocations += allocationCount - before;
+    }
+    state.counters["allocs_per_step"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["team"] = static_cast<double>(world.teamSize());
+}
+
+void BM_RawChipmunkStep(benchmark::State& state) {
+    int roles = static_cast<int>(state.range(0));
+    if (!settledRoles.count(roles)) {
+        GameWorld world(roles);
+        settledRoles[roles] = world.roleBoxes();
+    }
+    RawWorld world(settledRoles[roles]);
+    for (auto _ : state)
+        world.step();
+}
+
+void roleCounts(benchmark::internal::Benchmark* bench) {
+    for (int roles : {1, 10, 50, 100})
+        bench->Arg(roles);
+    bench->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_TeamStep)->Apply(roleCounts);
+BENCHMARK(BM_RawChipmunkStep)->Apply(roleCounts);
+
+// Shows the usual table, then the ratio of each game step to the plain step of the same N.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            std::string name = run.benchmark_name();
+            std::size_t slash = name.find('/');
+            if (slash == std::string::npos)
+                continue;
+            int roles = std::atoi(name.c_str() + slash + 1);
+            std::string kind = name.substr(0, slash);
+            if (kind == "BM_TeamStep") {
+                game_[roles] = run.GetAdjustedRealTime();
+                auto it = run.counters.find("allocs_per_step");
+                if (it != run.counters.end())
+                    allocations_[roles] = it->second;
+                auto team = run.counters.find("team");
+                if (team != run.counters.end())
+                    team_[roles] = team->second;
+            } else if (kind == "BM_RawChipmunkStep") {
+                raw_[roles] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%6s %6s %12s %12s %8s %16s\n", "roles", "team", "game us", "chipmunk us",
+                    "ratio", "allocs per step");
+        for (const auto& [roles, time] : game_) {
+            auto raw = raw_.find(roles);
+            if (raw == raw_.end())
+                continue;
+            std::printf("%6d %6.0f %12.2f %12.2f %8.3f %16.3f\n", roles, team_[roles], time,
+                        raw->second, time / raw->second, allocations_[roles]);
+        }
+    }
+
+  private:
+    std::map<int, double> game_, raw_, allocations_, team_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
