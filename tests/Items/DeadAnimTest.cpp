@@ -5,8 +5,8 @@
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Items/MyItemMgr.h"
 #include "Classes/Items/NinjaAnim.h"
-#include "tests/support/LogCapture.h"
 #include "tests/World/ShaftFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

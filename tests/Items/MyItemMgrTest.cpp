@@ -10,8 +10,8 @@
 #include "Classes/Items/NinjaAnim.h"
 #include "Classes/World/Segment.h"
 #include "engine/core/AutoreleasePool.h"
-#include "tests/support/LogCapture.h"
 #include "tests/World/ShaftFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

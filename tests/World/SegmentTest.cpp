@@ -12,8 +12,8 @@
 #include "Classes/World/WalkArea.h"
 #include "Classes/World/WallSegment.h"
 #include "engine/physics/PhysicsBody.h"
-#include "tests/support/LogCapture.h"
 #include "tests/World/ShaftFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -136,11 +136,8 @@ TEST_F(SegmentTest, WhatAMarkerMayGetDependsOnTheLevelAndTheEnergy) {
         bool bCoins, bPartners, bTraps;
     };
     const Case aCases[] = {
-        {1, 100, false, false, false},
-        {2, 100, true, true, false},
-        {10, 100, true, true, false},
-        {11, 100, true, true, true},
-        {40, -100, true, true, false},
+        {1, 100, false, false, false}, {2, 100, true, true, false},   {10, 100, true, true, false},
+        {11, 100, true, true, true},   {40, -100, true, true, false},
     };
     for (const Case& roCase : aCases) {
         std::map<FakeSurprise::Kind, int> mapSeen;
