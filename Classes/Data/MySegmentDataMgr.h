@@ -23,6 +23,8 @@ class MySegmentDataMgr {
     void ClearData();
     // The row, or the default row (logged) on a miss.
     SegmentData* GetData(unsigned short usID);
+    // The row failed lookups return (type 0, never drawn).
+    SegmentData* GetDefaultData() const { return _poDefault; }
     // A row of the kind for the level, weighted; the default row (logged) when none can be.
     SegmentData* GetDataByRandom(SegmentType eType, int iLevel);
     // Locks every draw list again: each run unlocks from the front.

@@ -1,0 +1,108 @@
+#include "Classes/Items/MyItem.h"
+
+#include <algorithm>
+
+#include "Classes/Items/MyItemMgr.h"
+
+MyItem::MyItem() {
+    // The item's own reference; the factory hands the creator's to the deferred release.
+    retain();
+}
+
+MyItem::~MyItem() {
+    // Only reached outside Free when a parent destroys an item still in play (the scene being
+    // torn down): nobody may keep a pointer to it afterwards.
+    if (pOwnerItem && pOwnerItem->vecChildItem) {
+        std::vector<MyItem*>& rvecSiblings = *pOwnerItem->vecChildItem;
+        rvecSiblings.erase(std::remove(rvecSiblings.begin(), rvecSiblings.end(), this),
+                           rvecSiblings.end());
+    }
+    if (vecChildItem) {
+        for (MyItem* poChild : *vecChildItem) {
+            if (poChild->pOwnerItem == this)
+                poChild->pOwnerItem = nullptr;
+        }
+        delete vecChildItem;
+    }
+    MyItemMgr::ForgetItem(this);
+}
+
+void MyItem::Destroy(MyItem* poItem) {
+    delete poItem;
+}
+
+bool MyItem::ItemExitCheck() {
+    return !Done();
+}
+
+bool MyItem::Init() {
+    return engine::Node::init();
+}
+
+void MyItem::UpdateAnim() {
+    setVisible(bInPlay);
+}
+
+bool MyItem::Play(engine::Node* poParent) {
+    if (bInPlay || !poParent)
+        return false;
+    bInPlay = true;
+    poParent->addChild(this, getLocalZOrder(), getTag());
+    release();
+    UpdateAnim();
+    return true;
+}
+
+void MyItem::DoneOwnedItems() {
+    if (!vecChildItem)
+        return;
+    // Swap out first: a child's Done may add items to this one again.
+    std::vector<MyItem*> vecChildren;
+    vecChildren.swap(*vecChildItem);
+    for (MyItem* poChild : vecChildren) {
+        if (poChild->pOwnerItem == this)
+            poChild->Done();
+    }
+    // Keep the storage for the next play so that replaying allocates nothing.
+    vecChildren.clear();
+    if (vecChildItem->empty())
+        vecChildItem->swap(vecChildren);
+}
+
+bool MyItem::Done() {
+    if (!bInPlay)
+        return false;
+    bInPlay = false;
+    pOwnerItem = nullptr;
+    DoneOwnedItems();
+    UpdateAnim();
+    retain();
+    removeFromParentAndCleanup(false);
+    return true;
+}
+
+void MyItem::ForceDone() {
+    Done();
+}
+
+void MyItem::Free() {
+    if (!bInPlay) {
+        release();
+        return;
+    }
+    DoneOwnedItems();
+    if (getParent()) {
+        removeFromParentAndCleanup(true);
+    } else {
+        release();
+    }
+}
+
+void MyItem::AddItem(MyItem* poChild) {
+    if (!poChild)
+        return;
+    if (!vecChildItem)
+        vecChildItem = new std::vector<MyItem*>();
+    vecChildItem->push_back(poChild);
+    poChild->pOwnerItem = this;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Classes/World/WalkArea.h"
+
+// A row of spinning pieces that pushes the walking group sideways while the leader stands on
+// it: to the left for a left-tilting platform, to the right otherwise.
+class RotatePlatForm : public WalkArea {
+  public:
+    static constexpr int _TAG = 12;
+    static constexpr float _PIECE_WIDTH = 35.0f;
+
+    RotatePlatForm(int iFloorIndex, bool bLeft);
+    // Takes every piece of the marker and spins each; the box is 35 points wide per piece.
+    bool Init(engine::Node* poMarker) override;
+    // Raises the level, then pushes the leader by the platform's push.
+    void OnLeaderHit(Role* poRole) override;
+    // Takes back every push the leader gathered.
+    void OnLeaderLeave(Role* poRole) override;
+    // The pieces spin while the segment is in play and stand still while it is idle.
+    void Play(int iSegmentLevel) override;
+    void Done() override;
+
+    bool IsLeft() const { return _bLeft; }
+    int GetPieceCount() const { return _iPieceCount; }
+
+  private:
+    bool _bLeft = false;
+    int _iPieceCount = 0;
+};
