@@ -5,6 +5,7 @@
 //
 //   shaft-preview RESOURCE_DIR THEME_FOLDER OUT.png [SCREENS [SEED [FIRST_LEVEL]]]
 //
+// THEME_FOLDER "all" draws the four themes side by side, in the theme table's order.
 // SCREENS (default 1) screens of 640 x 1136 points are drawn one below the other. With
 // FIRST_LEVEL the roads start at that level (the deeper rows are then unlocked too).
 #include <cstdio>
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
                      "[FIRST_LEVEL]]]\n");
         return 2;
     }
-    const std::string theme = argv[2];
+    const std::string themeArgument = argv[2];
     const int screens = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     const long seed = argc > 5 ? std::atol(argv[5]) : 1;
     const int firstLevel = argc > 6 ? std::atoi(argv[6]) : -2;
@@ -89,30 +90,43 @@ int main(int argc, char** argv) {
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(argv[1]);
-    std::vector<std::string> folders = kBaseFolders;
-    folders.push_back(theme);
-    files.setSearchPaths(folders);
-    if (!engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Scene.plist",
-                                                                         "Scene.pvr.ccz")) {
-        std::fprintf(stderr, "shaft-preview: %s has no sheet\n", theme.c_str());
-        return 1;
-    }
-    srand48(seed);
+    std::vector<std::string> themes = {themeArgument};
+    if (themeArgument == "all")
+        themes = {"Theme_Thriller", "Theme_Girly", "Theme_USA", "Theme_KUSO"};
 
     engine::RefPtr<engine::Node> world(engine::Node::create());
-    engine::Node* walls = engine::Node::create();
-    engine::Node* roads = engine::Node::create();
-    walls->setPosition(0.0f, height);
-    roads->setPosition(0.0f, height);
-    world->addChild(walls, 20001);
-    world->addChild(roads, 20002);
-    bool ok = stack(walls, SegmentType_Wall, firstLevel, height) &&
-              stack(roads, SegmentType_Road, firstLevel, height);
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < themes.size(); ++i) {
+        std::vector<std::string> folders = kBaseFolders;
+        folders.push_back(themes[i]);
+        files.setSearchPaths(folders);
+        // Sprites keep their frames, so each theme's sheet only has to be there while its
+        // segments are built.
+        engine::SpriteFrameCache::getInstance().removeAllSpriteFrames();
+        if (!engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Scene.plist",
+                                                                             "Scene.pvr.ccz")) {
+            std::fprintf(stderr, "shaft-preview: %s has no sheet\n", themes[i].c_str());
+            ok = false;
+            break;
+        }
+        srand48(seed);
+        MySegmentDataMgr::GetInstance()->InitRandomMap();
+        engine::Node* walls = engine::Node::create();
+        engine::Node* roads = engine::Node::create();
+        walls->setPosition(kWidth * static_cast<float>(i), height);
+        roads->setPosition(kWidth * static_cast<float>(i), height);
+        world->addChild(walls, 20001);
+        world->addChild(roads, 20002);
+        std::printf("%s\n", themes[i].c_str());
+        ok = stack(walls, SegmentType_Wall, firstLevel, height) &&
+             stack(roads, SegmentType_Road, firstLevel, height);
+    }
+    const float width = kWidth * static_cast<float>(themes.size());
 
-    engine::RefPtr<engine::View> view(engine::View::create("shaft-preview", {kWidth, height}));
-    view->setDesignResolutionSize(kWidth, height, engine::ResolutionPolicy::ShowAll);
+    engine::RefPtr<engine::View> view(engine::View::create("shaft-preview", {width, height}));
+    view->setDesignResolutionSize(width, height, engine::ResolutionPolicy::ShowAll);
     std::unique_ptr<OffscreenRenderer> renderer =
-        OffscreenRenderer::create(static_cast<int>(kWidth), static_cast<int>(height));
+        OffscreenRenderer::create(static_cast<int>(width), static_cast<int>(height));
     if (ok && renderer) {
         renderer->setView(view.get());
         renderer->beginFrame(engine::Color4B{0, 0, 0, 255});

@@ -89,6 +89,8 @@ ROADS = [
     (36, 26, 120, 10, 3, [("L", 3, 1), ("R", 3, 2), ("C", 3, 2)]),
     (37, 27, 2, 20, 2, [("C", 2, 1), ("R", 3, 1)]),
     (38, 28, 45, 12, 1, [("R", 2, 0), ("L", 2, 0)]),
+    (39, 29, -2, 30, 1, ["start", ("L", 2, 0)]),
+    (40, 30, -2, 25, 2, ["start", ("R", 2, 1), ("C", 2, 1)]),
 ]
 
 
@@ -156,14 +158,14 @@ def wall_layout(theme, number, height):
         return all(x1 < a - 12 or x0 > c + 12 or y1 < b - 12 or y0 > d + 12
                    for a, b, c, d in taken)
 
-    big = ["Niche", "Window", "Banner", "Banner", "Niche", "Plaque"]
+    big = ["Niche", "Window", "Banner", "Plaque"]
     sizes = {"Niche": (88, 120), "Window": (76, 108), "Banner": (60, 160), "Plaque": (96, 60)}
     used = set()
     for _ in range(rows * 3):
         if len(taken) >= rows // 2 + 1:
             break
         name = rng.choice(big)
-        if name == "Plaque" and name in used:
+        if name in used:
             continue
         used.add(name)
         w, h = sizes[name]
@@ -295,7 +297,14 @@ def road_rows(number, floors, features):
                 row = place_row(rng, items, floor, y)
                 if row:
                     break
-                if len(items) > len(take):
+                # Too wide: narrow the widest free slab, then drop free pieces.
+                free = [i for i in range(len(take), len(items)) if items[i][0] == "P"
+                        and items[i][1] > 128]
+                if free:
+                    i = max(free, key=lambda i: items[i][1])
+                    items[i] = ("P", shaft_art.SLAB_WIDTHS[shaft_art.SLAB_WIDTHS.index(
+                        items[i][1]) - 1])
+                elif len(items) > len(take):
                     items.pop()
                 else:
                     items = [(k, min(c, 3) if k != "P" else 128) for k, c in items]
@@ -516,6 +525,31 @@ def scene_table():
     return "[\n" + ",\n".join("  " + json.dumps(r) for r in rows) + "\n]\n"
 
 
+def check_coverage(layouts):
+    """The roads together must show every platform kind and size and every marker."""
+    seen = set()
+    for layout in layouts:
+        for node in layout["root"]["children"]:
+            tag, count = node.get("tag", -1), len(node.get("children", []))
+            if TAG_LEFT <= tag < TAG_LEFT + 10:
+                seen.add(("L", count))
+            elif TAG_RIGHT <= tag < TAG_RIGHT + 10:
+                seen.add(("R", count))
+            elif TAG_CRUMBLE <= tag < TAG_CRUMBLE + 10:
+                seen.add(("C", count))
+            elif tag in (TAG_PLAIN, TAG_ON_PLATFORM, TAG_ON_PILLAR, TAG_IN_AIR, TAG_MONEY):
+                seen.add(tag)
+    wanted = ({("L", n) for n in range(2, 6)} | {("R", n) for n in range(2, 6)}
+              | {("C", n) for n in range(2, 5)}
+              | {TAG_PLAIN, TAG_ON_PLATFORM, TAG_ON_PILLAR, TAG_IN_AIR, TAG_MONEY})
+    missing = wanted - seen
+    if missing:
+        sys.exit(f"make_segments: no road shows {sorted(map(str, missing))}")
+    floors = {r[4] for r in ROADS}
+    if floors != {1, 2, 3}:
+        sys.exit(f"make_segments: roads span {sorted(floors)} floors; 1, 2 and 3 expected")
+
+
 def main():
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     res = os.path.join(repo, "Resources")
@@ -525,9 +559,12 @@ def main():
         for _index, number, _appear, _weight, height in WALLS:
             write(os.path.join(res, theme, "Segment", f"Wall_{number:02d}.csb"),
                   layout_text(wall_layout(theme, number, height)))
+        roads = []
         for _index, number, _appear, _weight, floors, features in ROADS:
+            roads.append(road_layout(theme, number, floors, features))
             write(os.path.join(res, theme, "Segment", f"Road_{number:02d}.csb"),
-                  layout_text(road_layout(theme, number, floors, features)))
+                  layout_text(roads[-1]))
+        check_coverage(roads)
         sheet = os.path.join(art, theme, "Scene.sheet")
         write(os.path.join(sheet, "sheet.json"), json.dumps({"texture": "Scene.pvr.ccz"}) + "\n")
         for name, text in shaft_art.sheet_frames(theme).items():

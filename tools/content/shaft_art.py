@@ -96,15 +96,15 @@ def back_tile(theme, variant):
     out = rrect(0, 0, w, h, 0, p["backline"])
     if theme == "Theme_Girly":
         # Dollhouse wallpaper: stripes, little hearts, a dado rail in variant B.
-        out = rrect(0, 0, w, h, 0, p["back"])
+        out = rrect(0, 0, w, h, 0, mix(p["back"], p["outline"], 0.35))
         for i in range(10):
-            out += rrect(i * 32 + 4, 0, 12, h, 0, p["back2"])
+            out += rrect(i * 32 + 4, 0, 12, h, 0, mix(p["back2"], p["outline"], 0.3))
         for i in range(10):
             for k in range(2):
                 cx, cy = i * 32 + 26, 32 + k * 64 + (16 if i % 2 else 0)
                 out += path(f"M{cx},{cy + 5} C{cx - 9},{cy - 2} {cx - 4},{cy - 9} {cx},{cy - 3} "
                             f"C{cx + 4},{cy - 9} {cx + 9},{cy - 2} {cx},{cy + 5} Z",
-                            mix(p["back"], p["stone"], 0.35))
+                            mix(mix(p["back"], p["outline"], 0.35), p["stone"], 0.22))
         if variant == "B":
             out += rrect(0, 84, w, 14, 0, mix(p["back"], p["stone_dark"], 0.5))
             out += rrect(0, 84, w, 3, 0, mix(p["back"], p["light"], 0.25))
