@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb openjdk-17-jdk-headless
   vorbis-tools
+  librsvg2-bin python3
 )
 
 missing=()

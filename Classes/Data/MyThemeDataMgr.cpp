@@ -95,6 +95,12 @@ void MyThemeDataMgr::ChangeTheme(int eType) {
     }
     _poCurrent = poRow;
     roFiles.addSearchPath(_poCurrent->strLayer);
+    // The theme's segments are built by later listeners of the same change; their pictures must
+    // find the theme's sheet already loaded.
+    if (!_poCurrent->strResources1.empty() && roFiles.isFileExist(_poCurrent->strResources1)) {
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(_poCurrent->strResources1,
+                                                                        _poCurrent->strResources2);
+    }
 }
 
 void MyThemeDataMgr::RegistEventThemeChange() {

@@ -22,6 +22,7 @@
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
+#include "Classes/Items/MyItemMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
@@ -38,6 +39,7 @@ AppDelegate::~AppDelegate() {
     MyTimeMgr::Release();
     MyScreenMgr::Release();
     MySceneMgr::Release();
+    MyItemMgr::Release();
     MyGameStateMgr::Release();
     MyPlatformInterface::Release();
     MyResourceMgr::Release();
@@ -99,6 +101,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyLevelDataMgr::GetInstance();
     MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
+    MyItemMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
     MyTimeMgr::GetInstance();

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/layout/TimelineDef.h"
@@ -93,6 +94,9 @@ struct NodeDef {
 // A whole layout file: the node tree and its timeline.
 struct LayoutDef {
     std::string sourceFile;
+    // The sprite sheets (sheet file, texture file) the layout's pictures come from; building the
+    // layout loads those not loaded yet.
+    std::vector<std::pair<std::string, std::string>> sheets;
     NodeDef root;
     TimelineDef timeline;
 };

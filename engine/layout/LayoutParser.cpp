@@ -548,6 +548,25 @@ bool parseTimeline(Reader& r, const Value& v, TimelineDef& timeline) {
     return r.error.empty();
 }
 
+// "sheets": [[sheet, texture], ...]
+bool parseSheets(const Value& value, std::vector<std::pair<std::string, std::string>>& sheets,
+                 std::string& error) {
+    if (!value.IsArray()) {
+        error = "sheets: must be a list of [sheet, texture] pairs";
+        return false;
+    }
+    for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
+        const Value& pair = value[i];
+        if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString() || !pair[1].IsString() ||
+            pair[0].GetStringLength() == 0 || pair[1].GetStringLength() == 0) {
+            error = "sheets[" + std::to_string(i) + "]: must be [sheet, texture]";
+            return false;
+        }
+        sheets.emplace_back(pair[0].GetString(), pair[1].GetString());
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parse(const std::string& text, const std::string& sourceFile, LayoutDef& layout,
@@ -570,11 +589,14 @@ bool parse(const std::string& text, const std::string& sourceFile, LayoutDef& la
     }
     for (const auto& member : document.GetObject()) {
         std::string key = member.name.GetString();
-        if (key != "root" && key != "timeline" && key != "format" && key != "comment") {
+        if (key != "root" && key != "timeline" && key != "sheets" && key != "format" &&
+            key != "comment") {
             error = key + ": is not a layout property";
             return false;
         }
     }
+    if (document.HasMember("sheets") && !parseSheets(document["sheets"], layout.sheets, error))
+        return false;
     if (parseNode(r, document["root"], "root", layout.root) && layout.root.kind != NodeKind::Node) {
         r.fail("root.kind", "the root must be a plain node");
     }

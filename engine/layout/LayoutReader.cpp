@@ -6,6 +6,7 @@
 #include "engine/layout/LayoutRoot.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/ClippingRectangleNode.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -165,6 +166,13 @@ bool loadDefinition(const std::string& layoutFile, LayoutDef& layout) {
 }
 
 Node* buildNode(const LayoutDef& layout) {
+    // As a studio file does, the layout brings its own sheets; one that does not load is logged
+    // by the cache, and the pictures it would have given draw nothing.
+    SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+    for (const auto& [sheet, texture] : layout.sheets) {
+        if (!frames.isSheetLoaded(sheet))
+            frames.addSpriteFramesWithFile(sheet, texture);
+    }
     LayoutRoot* root = LayoutRoot::create(layout.sourceFile);
     applyCommon(layout.root, *root);
     buildChildren(layout.root, *root);

@@ -38,20 +38,32 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile,
     std::vector<std::pair<std::string, RefPtr<SpriteFrame>>> parsed;
     for (const auto& member : document["frames"].GetObject()) {
         const auto& value = member.value;
-        const char* keys[] = {"x", "y", "w", "h"};
-        float numbers[4] = {};
+        // x, y, w, h are required; sw, sh, ox, oy (a trimmed frame's whole size and where its
+        // pixels lie in it) come all together or not at all.
+        const char* keys[] = {"x", "y", "w", "h", "sw", "sh", "ox", "oy"};
+        float numbers[8] = {};
         bool valid = value.IsObject();
-        for (int i = 0; valid && i < 4; ++i) {
-            valid = value.HasMember(keys[i]) && value[keys[i]].IsNumber();
-            if (valid)
-                numbers[i] = value[keys[i]].GetFloat();
+        int present = 0;
+        for (int i = 0; valid && i < 8; ++i) {
+            if (value.HasMember(keys[i])) {
+                valid = value[keys[i]].IsNumber();
+                numbers[i] = valid ? value[keys[i]].GetFloat() : 0.0f;
+                ++present;
+            } else {
+                valid = i >= 4;
+            }
         }
-        SpriteFrame* frame =
-            valid
-                ? SpriteFrame::create(texture, Rect(numbers[0], numbers[1], numbers[2], numbers[3]))
-                : nullptr;
+        valid = valid && (present == 4 || present == 8);
+        Rect pixelRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+        SpriteFrame* frame = nullptr;
+        if (valid && present == 4)
+            frame = SpriteFrame::create(texture, pixelRect);
+        else if (valid)
+            frame = SpriteFrame::create(texture, pixelRect, Size(numbers[4], numbers[5]),
+                                        Vec2(numbers[6], numbers[7]));
         if (!frame) {
-            logf("sprites: frame %s of sheet %s needs x, y, w, h inside %s",
+            logf("sprites: frame %s of sheet %s needs x, y, w, h inside %s (and sw, sh, ox, oy "
+                 "around them when trimmed)",
                  member.name.GetString(), sheetFile.c_str(), textureFile.c_str());
             return false;
         }

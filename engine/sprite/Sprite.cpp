@@ -58,7 +58,7 @@ void Sprite::draw(Renderer& renderer, const DrawContext& context) {
     if (!frame_)
         return;
     const Size& size = getContentSize();
-    renderer.drawQuad(makeQuad(context.nodeToWorld, Rect(0.0f, 0.0f, size.width, size.height),
+    renderer.drawQuad(makeQuad(context.nodeToWorld, frame_->placeIn(size, flippedX_, flippedY_),
                                frame_->getTexture(), frame_->getPixelRect(),
                                Color4B(context.color, context.opacity), flippedX_, flippedY_));
 }

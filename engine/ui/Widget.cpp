@@ -212,8 +212,8 @@ void Widget::drawFrame(Renderer& renderer, const DrawContext& context, const Spr
     if (dim)
         color = Color3B(color.r / 2, color.g / 2, color.b / 2);
     const Size& size = getContentSize();
-    renderer.drawQuad(makeQuad(context.nodeToWorld, Rect(0.0f, 0.0f, size.width, size.height),
-                               frame->getTexture(), frame->getPixelRect(),
+    renderer.drawQuad(makeQuad(context.nodeToWorld, frame->placeIn(size), frame->getTexture(),
+                               frame->getPixelRect(),
                                Color4B(color, context.opacity)));
 }
 

@@ -48,11 +48,12 @@ TEST_F(MyThemeDataMgrTest, AThemeChangeSwapsTheFolderAndTheSheet) {
     SendTheme(ThemeType_Thriller);
     EXPECT_EQ(Paths(), (std::vector<std::string>{"Data/", "UI/", "Theme_A/"}));
     EXPECT_NE(roFiles.getStringFromFile("Scene.plist").find("Theme_A/"), std::string::npos);
-    ASSERT_TRUE(roFrames.addSpriteFramesWithFile(SCENE_PLIST, SCENE_TEXTURE));
+    // Loaded at once: the segments the same change builds draw from it.
+    EXPECT_TRUE(roFrames.isSheetLoaded(SCENE_PLIST));
 
     SendTheme(ThemeType_Girly);
     EXPECT_EQ(Paths(), (std::vector<std::string>{"Data/", "UI/", "Theme_B/"}));
-    EXPECT_FALSE(roFrames.isSheetLoaded(SCENE_PLIST));
+    EXPECT_TRUE(roFrames.isSheetLoaded(SCENE_PLIST));
     // The name resolved before the swap now finds the new theme's copy.
     EXPECT_NE(roFiles.getStringFromFile("Scene.plist").find("Theme_B/"), std::string::npos);
     EXPECT_EQ(poMgr->GetCurrentData()->usTreasureOriginID, 200);

@@ -119,6 +119,13 @@ class Linter {
             problem(file, lastEngineMessage_);
             return;
         }
+        for (const auto& [sheet, texture] : layout.sheets) {
+            if (!engine::SpriteFrameCache::getInstance().isSheetLoaded(sheet) &&
+                !engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet, texture)) {
+                problem(file, "brings sheet " + sheet + " with texture " + texture +
+                                  ", which does not load (" + lastEngineMessage_ + ")");
+            }
+        }
         checkPictures(file, layout.root, "root");
         engine::RefPtr<engine::Node> root(engine::LayoutReader::buildNode(layout));
         for (const engine::TrackDef& track : layout.timeline.tracks) {

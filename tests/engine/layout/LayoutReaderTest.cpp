@@ -222,6 +222,9 @@ TEST_F(LayoutReaderTest, MalformedOrMissingFilesAreLoggedWithTheirNameAndGiveNul
         {R"({"root": {}, "timeline": {"duration": 10, "tracks": [{"node": "a", "property": "wobble", "keys": []}]}})",
          "unknown property \"wobble\""},
         {R"({"root": {}, "timeline": {"animations": []}})", "needs \"duration\""},
+        {R"({"root": {}, "sheets": "UI_GetRole.plist"})", "sheets: must be a list"},
+        {R"({"root": {}, "sheets": [["UI_GetRole.plist"]]})", "sheets[0]: must be [sheet, texture]"},
+        {R"({"root": {}, "sheets": [["UI_GetRole.plist", ""]]})", "sheets[0]: must be [sheet, texture]"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -289,6 +292,26 @@ TEST_F(LayoutReaderTest, AMissingSpriteFrameIsLoggedOnceAndDrawsNothing) {
     RecordingRenderer renderer;
     scene->visit(renderer, engine::DrawContext());
     EXPECT_TRUE(renderer.quads.empty());
+}
+
+TEST_F(LayoutReaderTest, ALayoutLoadsTheSheetsItNamesBeforeItsPictures) {
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_FALSE(frames.isSheetLoaded("UI_GetRole.plist"));
+    write("Figure.csb", R"({"sheets": [["UI_GetRole.plist", "UI_GetRole.png"]],
+        "root": {"children": [{"kind": "sprite", "name": "part", "picture": "Resource/UI/GetRole/panel.png"}]}})");
+    engine::RefPtr<engine::Node> figure(engine::LayoutReader::createNode("Figure.csb"));
+    ASSERT_NE(figure.get(), nullptr);
+    EXPECT_TRUE(frames.isSheetLoaded("UI_GetRole.plist"));
+    EXPECT_EQ(figure->getChildByName("part")->getContentSize(), engine::Size(120, 120));
+
+    // A sheet that is missing is logged; the layout is still built, without those pictures.
+    write("Lost.csb", R"({"sheets": [["Lost.plist", "Lost.png"]],
+        "root": {"children": [{"kind": "sprite", "name": "part", "picture": "lost/part.png"}]}})");
+    LogCapture log;
+    engine::RefPtr<engine::Node> lost(engine::LayoutReader::createNode("Lost.csb"));
+    ASSERT_NE(lost.get(), nullptr);
+    EXPECT_EQ(log.count("sheet Lost.plist not found"), 1u);
+    EXPECT_EQ(lost->getChildByName("part")->getContentSize(), engine::Size());
 }
 
 TEST_F(LayoutReaderTest, FindsNodesByPath) {

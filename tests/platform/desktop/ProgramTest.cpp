@@ -64,6 +64,19 @@ class Picture {
         }
         return true;
     }
+    // How many pixels of the rectangle lie within `tolerance` of `colour` on every channel.
+    int countNear(int x0, int y0, int x1, int y1, SDL_Color colour, int tolerance) const {
+        int count = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height()); ++y) {
+            for (int x = std::max(x0, 0); x < std::min(x1, width()); ++x) {
+                SDL_Color c = at(x, y);
+                count += std::abs(c.r - colour.r) <= tolerance &&
+                         std::abs(c.g - colour.g) <= tolerance &&
+                         std::abs(c.b - colour.b) <= tolerance;
+            }
+        }
+        return count;
+    }
     // How many different colours the rectangle holds (at most `limit` are counted).
     int colourCount(int x0, int y0, int x1, int y1, int limit = 64) const {
         x0 = std::clamp(x0, 0, width());
@@ -170,17 +183,18 @@ TEST_F(ProgramTest, RunsHeadlessThroughLogoAndTitleAndPicturesTheTitlePage) {
     EXPECT_GT(picture.colourCount(80, 0, 720, 1136), 1) << "the title page is one flat colour";
     EXPECT_FALSE(picture.isBlack(80, 0, 720, 1136));
 
-    // Text brings many shades (its smoothed edges); the same box just above it, on the bare
-    // page, has few.
+    // The version text is cream on the dark ground of the page: its box holds many pixels of
+    // the text's colour, the same box just above it none or nearly none.
     SDL_Rect version = versionTextBox(80);
     ASSERT_GT(version.w, 0) << "no version text in the title layout";
     ASSERT_GT(version.h, 0);
-    int inText = picture.colourCount(version.x, version.y, version.x + version.w,
-                                     version.y + version.h, 256);
-    int above = picture.colourCount(version.x, version.y - version.h - 4, version.x + version.w,
-                                    version.y - 4, 256);
+    const SDL_Color cream{236, 228, 206, 255};
+    int inText = picture.countNear(version.x, version.y, version.x + version.w,
+                                   version.y + version.h, cream, 24);
+    int above = picture.countNear(version.x, version.y - version.h - 4, version.x + version.w,
+                                  version.y - 4, cream, 24);
     EXPECT_GE(inText, 20) << "the version text region is not drawn";
-    EXPECT_GT(inText, 2 * above) << "the version text region looks like the bare page";
+    EXPECT_GT(inText, 4 * above + 10) << "the version text region looks like the bare page";
 }
 
 // SDL's offscreen display stands in for a desktop: the window loop, its screenshot and the

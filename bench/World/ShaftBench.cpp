@@ -1,0 +1,236 @@
+// The shaft's per-step cost and its heap traffic, on the game's own content.
+//
+// The world is the one the game builds: table managers, clock and speed managers, a scene with
+// a physics world stepped only by hand, the work-frame root, the scroll layer, the item pools
+// and the segment controller, at the highest scroll speed. After a warm-up that unlocks every
+// segment row and fills the pools, each benchmark step scrolls, recycles and fills (the speed
+// manager's step) and then steps physics, as the time manager does; the two halves are timed
+// apart. The allocation count covers whole game steps: operator new (engine and game code) and
+// the C allocator calls made besides (Chipmunk's own).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "Classes/Data/MyOriginDataMgr.h"
+#include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MySetUp.h"
+#include "Classes/Data/MyTableMgrs.h"
+#include "Classes/Frame/MyGameStateMgr.h"
+#include "Classes/Frame/MySceneMgr.h"
+#include "Classes/Frame/MyScreenMgr.h"
+#include "Classes/Frame/MySpeedMgr.h"
+#include "Classes/Frame/MyTimeMgr.h"
+#include "Classes/Items/MyItemMgr.h"
+#include "Classes/World/SegmentControler.h"
+#include "engine/app/View.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/io/FileUtils.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#ifndef CRYPTRAIL_RESOURCE_DIR
+#define CRYPTRAIL_RESOURCE_DIR "Resources"
+#endif
+
+// ---- allocation counts ----
+
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
+extern "C" void* __libc_realloc(void* p, std::size_t size);
+extern "C" void __libc_free(void* p);
+
+namespace {
+std::size_t g_uNewCount = 0;
+std::size_t g_uMallocCount = 0;
+}  // namespace
+
+extern "C" void* malloc(std::size_t size) {
+    ++g_uMallocCount;
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+    ++g_uMallocCount;
+    return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* p, std::size_t size) {
+    ++g_uMallocCount;
+    return __libc_realloc(p, size);
+}
+extern "C" void free(void* p) {
+    __libc_free(p);
+}
+
+void* operator new(std::size_t size) {
+    ++g_uNewCount;
+    if (void* p = __libc_malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_uNewCount;
+    return __libc_malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    __libc_free(p);
+}
+void operator delete[](void* p) noexcept {
+    __libc_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    __libc_free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    __libc_free(p);
+}
+
+namespace {
+
+const int WARM_UP_STEPS = 120000;
+
+// The game's world around the segment controller, built once for every benchmark.
+struct ShaftWorld {
+    engine::Scene* poScene = nullptr;
+    SegmentControler* poControler = nullptr;
+
+    void Build() {
+        engine::FileUtils& roFiles = engine::FileUtils::getInstance();
+        roFiles.setResourceRoot(CRYPTRAIL_RESOURCE_DIR);
+        roFiles.setSearchPaths(
+            {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+        char szPattern[] = "/tmp/cryptrail-shaft-bench-XXXXXX";
+        roFiles.setWritablePath(mkdtemp(szPattern));
+        engine::Director& roDirector = engine::Director::getInstance();
+        roDirector.setView(engine::View::create("bench", engine::Size(640, 1136)));
+        roDirector.getView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+        srand48(1);
+        MySetUp::GetInstance();
+        CreateTableMgrs();
+        MyPlayerDataMgr::GetInstance();
+        MyGameStateMgr::GetInstance();
+        MyItemMgr::GetInstance();
+        MySceneMgr::GetInstance();
+        MyScreenMgr::GetInstance();
+        MyTimeMgr::GetInstance();
+        MySpeedMgr::GetInstance();
+        poScene = engine::Scene::createWithPhysics();
+        poScene->getPhysicsWorld()->setAutoStep(false);
+        poScene->getPhysicsWorld()->setGravity(engine::Vec2(0.0f, -980.0f));
+        engine::Node* poLayer = engine::Node::create();
+        poScene->addChild(poLayer);
+        MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poLayer);
+        MyScreenMgr::GetInstance()->InitCheck();
+        MySpeedMgr::GetInstance()->InitCheck();
+        poControler = SegmentControler::create();
+        MySpeedMgr::GetInstance()->_poScrollLayer->addChild(poControler);
+        roDirector.runWithScene(poScene);
+        roDirector.mainLoop(0.0f);
+        MyPlayerDataMgr::GetInstance()->SetThemeType(ThemeType_1);
+        // Every partner kind of the theme, as the role table announces them in the game.
+        MyOriginDataMgr::GetInstance()->InitRandomList(ThemeType_1, 0xFFFF);
+        MyGameStateMgr::GetInstance()->ChangGameState(GameState_Wait);
+        MyGameStateMgr::GetInstance()->ChangGameState(GameState_Start);
+        MySpeedMgr::GetInstance()->_usSpeed = MySetUp::_FS_MAX_SPEED;
+        for (int i = 0; i < WARM_UP_STEPS; ++i)
+            GameStep();
+    }
+
+    // One game step as the time manager makes it, without the rest of the engine's frame.
+    void GameStep() {
+        MySpeedMgr::GetInstance()->UpdateSpeed(MySetUp::_TIME_SPEED);
+        poScene->getPhysicsWorld()->step(MySetUp::_TIME_SPEED);
+        engine::AutoreleasePool::instance().drain();
+    }
+
+    std::size_t PooledSegments() const {
+        std::size_t uCount = 0;
+        for (const auto& roEntry : MyItemMgr::GetInstance()->GetWallSegmentMap())
+            uCount += roEntry.second.size();
+        for (const auto& roEntry : MyItemMgr::GetInstance()->GetRoadSegmentMap())
+            uCount += roEntry.second.size();
+        return uCount;
+    }
+};
+
+ShaftWorld& World() {
+    static ShaftWorld* s_poWorld = nullptr;
+    if (!s_poWorld) {
+        s_poWorld = new ShaftWorld();
+        s_poWorld->Build();
+    }
+    return *s_poWorld;
+}
+
+// Scroll + recycle + fill, timed apart from the physics step of the same world.
+void BM_ShaftStep(benchmark::State& roState) {
+    ShaftWorld& roWorld = World();
+    using Clock = std::chrono::steady_clock;
+    double dBookkeeping = 0.0;
+    double dPhysics = 0.0;
+    for (auto _ : roState) {
+        Clock::time_point oStart = Clock::now();
+        MySpeedMgr::GetInstance()->UpdateSpeed(MySetUp::_TIME_SPEED);
+        Clock::time_point oMiddle = Clock::now();
+        roWorld.poScene->getPhysicsWorld()->step(MySetUp::_TIME_SPEED);
+        Clock::time_point oEnd = Clock::now();
+        engine::AutoreleasePool::instance().drain();
+        double dFirst = std::chrono::duration<double>(oMiddle - oStart).count();
+        double dSecond = std::chrono::duration<double>(oEnd - oMiddle).count();
+        dBookkeeping += dFirst;
+        dPhysics += dSecond;
+        roState.SetIterationTime(dFirst + dSecond);
+    }
+    double dSteps = static_cast<double>(roState.iterations());
+    roState.counters["bookkeeping_ns"] = dBookkeeping / dSteps * 1e9;
+    roState.counters["physics_ns"] = dPhysics / dSteps * 1e9;
+    roState.counters["bookkeeping_pct"] = 100.0 * dBookkeeping / dPhysics;
+    roState.counters["bodies"] =
+        static_cast<double>(roWorld.poScene->getPhysicsWorld()->getAllBodies().size());
+    roState.counters["segments"] =
+        static_cast<double>(roWorld.poControler->GetWallQueue().GetCount() +
+                            roWorld.poControler->GetRoadQueue().GetCount());
+}
+BENCHMARK(BM_ShaftStep)->UseManualTime()->Iterations(30000);
+
+// Heap allocations per warm game step; the pools must not grow meanwhile.
+void BM_ShaftSteadyAllocations(benchmark::State& roState) {
+    ShaftWorld& roWorld = World();
+    std::size_t uPooled = roWorld.PooledSegments();
+    std::size_t uNew = 0;
+    std::size_t uC = 0;
+    int iSteps = 0;
+    int iStepsWithNew = 0;
+    for (auto _ : roState) {
+        std::size_t uNewBefore = g_uNewCount;
+        std::size_t uMallocBefore = g_uMallocCount;
+        roWorld.GameStep();
+        std::size_t uNewInStep = g_uNewCount - uNewBefore;
+        uNew += uNewInStep;
+        uC += g_uMallocCount - uMallocBefore;
+        iStepsWithNew += uNewInStep > 0 ? 1 : 0;
+        ++iSteps;
+    }
+    // Steps that lay or end a segment allocate inside the engine (the child walks of a node
+    // entering or leaving the stage, the scheduler's set of paused targets); the others none.
+    roState.counters["steps_with_new"] = static_cast<double>(iStepsWithNew);
+    roState.counters["new_per_step"] = static_cast<double>(uNew) / iSteps;
+    roState.counters["new_total"] = static_cast<double>(uNew);
+    roState.counters["chipmunk_c_alloc_total"] = static_cast<double>(uC);
+    roState.counters["pool_growth"] =
+        static_cast<double>(roWorld.PooledSegments()) - static_cast<double>(uPooled);
+}
+BENCHMARK(BM_ShaftSteadyAllocations)->Iterations(20000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
