@@ -3,6 +3,7 @@
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Frame/MyGameDefine.h"
+#include "Classes/Team/BodyMask.h"
 #include "engine/physics/PhysicsBody.h"
 
 const char* const BricklePlatForm::_FALL_KEY = "BricklePlatForm::OnTrick";
@@ -54,17 +55,13 @@ void BricklePlatForm::OnTrick(float) {
     if (!poBody)
         return;
     poBody->setGravityEnable(true);
-    poBody->setCategoryBitmask(0);
-    poBody->setContactTestBitmask(0);
-    poBody->setCollisionBitmask(0);
+    BodyMask::Apply(poBody, BodyKind_FallenWalkArea);
 }
 
 void BricklePlatForm::Play(int iSegmentLevel) {
     WalkArea::Play(iSegmentLevel);
     if (engine::PhysicsBody* poBody = getPhysicsBody()) {
-        poBody->setCategoryBitmask(_PLATFORM_CATEGORY);
-        poBody->setContactTestBitmask(_PLATFORM_CONTACT_TEST);
-        poBody->setCollisionBitmask(_PLATFORM_COLLISION);
+        BodyMask::Apply(poBody, BodyKind_WalkArea);
     }
     setPosition(_oHomePosition);
     setRotation(0.0f);

@@ -4,6 +4,7 @@
 
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Frame/MyGameDefine.h"
+#include "Classes/Team/BodyMask.h"
 #include "Classes/World/BricklePlatForm.h"
 #include "Classes/World/PlatForm.h"
 #include "Classes/World/RotatePlatForm.h"
@@ -57,9 +58,7 @@ void WalkArea::BuildStaticBody(float fWidth) {
     if (!poBody)
         return;
     poBody->setDynamic(false);
-    poBody->setCategoryBitmask(_PLATFORM_CATEGORY);
-    poBody->setContactTestBitmask(_PLATFORM_CONTACT_TEST);
-    poBody->setCollisionBitmask(_PLATFORM_COLLISION);
+    BodyMask::Apply(poBody, BodyKind_WalkArea);
     setPhysicsBody(poBody);
 }
 

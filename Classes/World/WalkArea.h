@@ -9,11 +9,8 @@ class Role;
 // segment; the leader landing on it raises the run's level to that floor's level.
 class WalkArea : public engine::Node {
   public:
-    // Body masks of a platform in play: only the leader reports touching it; followers, the
-    // leader and free roles stand on it.
-    static constexpr unsigned _PLATFORM_CATEGORY = 8;
-    static constexpr unsigned _PLATFORM_CONTACT_TEST = 2;
-    static constexpr unsigned _PLATFORM_COLLISION = 7;
+    // Body masks come from the table in Classes/Team/BodyMask.h (BodyKind_WalkArea in play,
+    // BodyKind_FallenWalkArea for a brick that fell).
     static constexpr float _PLATFORM_HEIGHT = 35.0f;
     // Local z-order given to a marker that carries a platform.
     static constexpr int _MARKER_Z_ORDER = 20003;
