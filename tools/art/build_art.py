@@ -21,6 +21,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -157,7 +158,9 @@ class Renderer:
 
     def remember(self, key, data):
         if self.cache:
-            temporary = os.path.join(self.cache, key + ".%d.tmp" % os.getpid())
+            # Identical sources render at once in several threads: one scratch file each.
+            temporary = os.path.join(self.cache, "%s.%d.%d.tmp" % (key, os.getpid(),
+                                                                  threading.get_ident()))
             with open(temporary, "wb") as stream:
                 stream.write(data)
             os.replace(temporary, os.path.join(self.cache, key))
