@@ -91,16 +91,27 @@ def build_role(key, role, rig, rigs_dir, row):
     colours = dict(role.get("colours", {}))
     outline = colours.get("outline", "#181226")
     overrides = role.get("parts", {})
-    pose = role.get("pose", {})
+    pose = dict(role.get("pose", {}))
     names = [p["name"] for p in rig["parts"]]
     for name in list(overrides) + list(pose):
         if name not in names:
             raise RigError("roles.json: %s names part %r, which rig %s does not have (%s)"
                            % (key, name, role["rig"], ", ".join(names)))
+    # Extras (a hat, a prop in the hand) ride on a rig part and follow it; they have no tracks.
+    parts = list(rig["parts"])
+    for extra in role.get("extras", []):
+        missing = {"name", "parent", "joint", "template"} - set(extra)
+        if missing or extra.get("parent") not in ["rig"] + [p["name"] for p in parts] or \
+                extra.get("name") in ["rig"] + [p["name"] for p in parts]:
+            raise RigError("roles.json: %s: extra %r needs a new name, a parent part, a joint "
+                           "and a template" % (key, extra.get("name")))
+        parts.append(extra)
+        names.append(extra["name"])
+        pose.setdefault(extra["name"], extra.get("rotation", 0))
 
     files = {}
     sizes = {"rig": None}
-    for part in rig["parts"]:
+    for part in parts:
         template = os.path.join(rigs_dir, overrides.get(part["name"], part["template"]))
         filled = colours
         if part.get("back"):
@@ -119,7 +130,7 @@ def build_role(key, role, rig, rigs_dir, row):
     nodes = {"rig": {"name": "rig", "position": _sprite_position(None, rig["hip"], scale),
                      "children": []}}
     rest = {"rig": {"position": nodes["rig"]["position"], "rotation": 0, "scale": [1, 1]}}
-    for part in rig["parts"]:
+    for part in parts:
         position = _sprite_position(sizes[part["parent"]], part["joint"], scale)
         node = {"kind": "sprite", "name": part["name"],
                 "picture": "Role/%s/%s.png" % (key, part["name"]), "position": position}
@@ -159,7 +170,7 @@ def build_role(key, role, rig, rigs_dir, row):
         start += length + GAP
     duration = start - GAP
 
-    paths = _node_paths(rig["parts"])
+    paths = _node_paths(parts)
     timeline_tracks = []
     for target, prop in sorted(tracks, key=lambda t: (list(rest).index(t[0]), t[1])):
         keys = []

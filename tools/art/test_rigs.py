@@ -97,6 +97,31 @@ class RigTest(unittest.TestCase):
         self.assertEqual(tracks[("rig/body/arm", "rotation")],
                          [(0, 30), (10, 35), (20, 30), (30, 30), (40, 30), (50, 90), (58, 90)])
 
+    def test_an_extra_rides_on_its_part_without_tracks_of_its_own(self):
+        self.write("art/Role/_rigs/props/hat.svg", PART % (12, 12, "-6 -6 12 12"))
+        self.roles["Role_07"]["extras"] = [
+            {"name": "hat", "parent": "body", "joint": [2, 16], "z": 3, "rotation": -10,
+             "template": "props/hat.svg"}]
+        self.save()
+        files = self.made()
+        layout = json.loads(files[("resources", "Role/Role_07.csb")])
+        body = layout["root"]["children"][0]["children"][0]
+        hat = body["children"][1]
+        self.assertEqual((hat["name"], hat["picture"], hat["z"], hat["rotation"]),
+                         ("hat", "Role/Role_07/hat.png", 3, -10))
+        self.assertEqual(hat["position"], [5 + 1, 10 + 8])
+        self.assertIn(("art", "Role/Role.sheet/Role/Role_07/hat.svg"), files)
+        self.assertNotIn("rig/body/hat", [t["node"] for t in layout["timeline"]["tracks"]])
+
+        for bad in ({"name": "body", "parent": "body", "joint": [0, 0], "template": "props/hat.svg"},
+                    {"name": "cap", "parent": "tail", "joint": [0, 0], "template": "props/hat.svg"},
+                    {"name": "cap", "parent": "body", "template": "props/hat.svg"}):
+            with self.subTest(bad=bad):
+                self.roles["Role_07"]["extras"] = [bad]
+                self.save()
+                with self.assertRaises(rigs.RigError):
+                    self.made()
+
     def test_far_parts_are_shaded_towards_the_outline(self):
         files = self.made()
         arm = files[("art", "Role/Role.sheet/Role/Role_07/arm.svg")]
