@@ -316,7 +316,7 @@ def check_generated(art, resources):
             if stream.read() != data:
                 problems.append("%s: differs from what the role rigs make" % relative)
     for path in rigs.stale_parts(art, files):
-        problems.append("%s: made for a role that roles.json no longer has"
+        problems.append("%s: made for a role that art/Role/roles no longer has"
                         % os.path.relpath(path, ROOT))
     return problems
 

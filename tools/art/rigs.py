@@ -4,7 +4,7 @@ and its figure file (a layout whose timeline moves, turns and scales the parts).
 Inputs, all under art/Role/:
     _rigs/<rig>.json     the rig: parts with their joints, and the "Stand", "Run", "Fly" tracks
     _rigs/**.svg         part templates, drawn around their pivot, with ${colour} slots
-    roles.json           per role: rig, colours, replaced part templates, pose
+    roles/<Role_NN>.json one per role: rig, colours, replaced part templates, pose, extras
 and Resources/Data/Role.json for each role's figure file name and box.
 
 Outputs (build_art.py writes or checks them):
@@ -20,6 +20,7 @@ import string
 SHEET = ("Role/Role.plist", "Role/Role.png")
 ANIMATIONS = ("Stand", "Run", "Fly")
 GAP = 10  # frames between two animations on the timeline
+ROLE_KEYS = {"comment", "rig", "parts", "pose", "colours", "extras"}
 GENERATED = "<!-- Made by tools/art/build_art.py from"
 _SIZE = re.compile(r'<svg\b[^>]*?\bwidth="([0-9.]+)"[^>]*?\bheight="([0-9.]+)"[^>]*?\bviewBox="([^"]+)"',
                    re.S)
@@ -84,7 +85,7 @@ def _node_paths(parts):
     return paths
 
 
-def build_role(key, role, rig, rigs_dir, row):
+def build_role(where, key, role, rig, rigs_dir, row):
     """Returns {relative path: text} for one role: its part SVGs (art side) and figure file."""
     height = float(row["Role_Y"])
     scale = height / float(rig["height"])
@@ -95,16 +96,16 @@ def build_role(key, role, rig, rigs_dir, row):
     names = [p["name"] for p in rig["parts"]]
     for name in list(overrides) + list(pose):
         if name not in names:
-            raise RigError("roles.json: %s names part %r, which rig %s does not have (%s)"
-                           % (key, name, role["rig"], ", ".join(names)))
+            raise RigError("%s: names part %r, which rig %s does not have (%s)"
+                           % (where, name, role["rig"], ", ".join(names)))
     # Extras (a hat, a prop in the hand) ride on a rig part and follow it; they have no tracks.
     parts = list(rig["parts"])
     for extra in role.get("extras", []):
         missing = {"name", "parent", "joint", "template"} - set(extra)
         if missing or extra.get("parent") not in ["rig"] + [p["name"] for p in parts] or \
                 extra.get("name") in ["rig"] + [p["name"] for p in parts]:
-            raise RigError("roles.json: %s: extra %r needs a new name, a parent part, a joint "
-                           "and a template" % (key, extra.get("name")))
+            raise RigError("%s: extra %r needs a new name, a parent part, a joint "
+                           "and a template" % (where, extra.get("name")))
         parts.append(extra)
         names.append(extra["name"])
         pose.setdefault(extra["name"], extra.get("rotation", 0))
@@ -122,7 +123,7 @@ def build_role(key, role, rig, rigs_dir, row):
         text, size = _fill(template, filled, scale)
         sizes[part["name"]] = size
         source = os.path.relpath(template, os.path.dirname(os.path.dirname(rigs_dir)))
-        note = "%s %s and art/Role/roles.json (%s); edit those, not this file. -->\n" % (
+        note = "%s %s and art/Role/roles/%s.json; edit those, not this file. -->\n" % (
             GENERATED, source.replace(os.sep, "/"), key)
         files[("art", "Role/Role.sheet/Role/%s/%s.svg" % (key, part["name"]))] = note + text
 
@@ -194,9 +195,9 @@ def build_role(key, role, rig, rigs_dir, row):
     layout = {
         "format": "cryptrail-layout 1",
         "comment": "%s: made by tools/art/build_art.py from rig %s (art/Role/_rigs) and "
-                   "art/Role/roles.json; edit those. Looping animations Stand, Run, Fly; the "
+                   "art/Role/roles/%s.json; edit those. Looping animations Stand, Run, Fly; the "
                    "figure faces left and stands in a %s x %s box centred on its origin."
-                   % (row.get("Role_Name", key), role["rig"], row["Role_X"], row["Role_Y"]),
+                   % (row.get("Role_Name", key), role["rig"], key, row["Role_X"], row["Role_Y"]),
         "sheets": [list(SHEET)],
         "root": {"name": key, "children": [nodes["rig"]]},
         "timeline": {"fps": 60, "duration": duration, "animations": animations,
@@ -250,23 +251,32 @@ def _layout_text(layout):
 
 def generate(art, resources):
     """Every role's files: {("art" or "resources", relative path): text}."""
-    roles_file = os.path.join(art, "Role", "roles.json")
-    if not os.path.exists(roles_file):
+    roles_dir = os.path.join(art, "Role", "roles")
+    if not os.path.isdir(roles_dir):
         return {}
-    roles = _load_json(roles_file)
     rigs_dir = os.path.join(art, "Role", "_rigs")
     table = _load_json(os.path.join(resources, "Data", "Role.json"))
     rows = {os.path.splitext(os.path.basename(r["Role_path"]))[0]: r for r in table}
     files = {}
-    for key in sorted(k for k in roles if k != "comment"):
-        role = roles[key]
+    for name in sorted(os.listdir(roles_dir)):
+        if not name.endswith(".json") or name.startswith((".", "_")):
+            continue
+        key = name[:-len(".json")]
+        where = "art/Role/roles/" + name
+        role = _load_json(os.path.join(roles_dir, name))
+        unknown = set(role) - ROLE_KEYS if isinstance(role, dict) else {"(not an object)"}
+        if unknown:
+            raise RigError("%s: unknown keys %s (known: %s)"
+                           % (where, sorted(unknown), ", ".join(sorted(ROLE_KEYS))))
         if key not in rows:
-            raise RigError("roles.json: %s is no Role_path of Data/Role.json" % key)
+            raise RigError("%s: %s is no Role_path of Data/Role.json" % (where, key))
         if "Role/%s.csb" % key != rows[key]["Role_path"]:
-            raise RigError("roles.json: %s: Data/Role.json names its figure %s, not Role/%s.csb"
-                           % (key, rows[key]["Role_path"], key))
-        rig = _load_json(os.path.join(rigs_dir, role.get("rig", "") + ".json"))
-        files.update(build_role(key, role, rig, rigs_dir, rows[key]))
+            raise RigError("%s: Data/Role.json names the figure %s, not Role/%s.csb"
+                           % (where, rows[key]["Role_path"], key))
+        rig_file = os.path.join(rigs_dir, str(role.get("rig", "")) + ".json")
+        if not os.path.exists(rig_file):
+            raise RigError("%s: no rig %r in art/Role/_rigs" % (where, role.get("rig")))
+        files.update(build_role(where, key, role, _load_json(rig_file), rigs_dir, rows[key]))
     return files
 
 

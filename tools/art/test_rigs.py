@@ -56,7 +56,10 @@ class RigTest(unittest.TestCase):
             stream.write(text)
 
     def save(self):
-        self.write("art/Role/roles.json", json.dumps(self.roles))
+        shutil.rmtree(os.path.join(self.art, "Role", "roles"), ignore_errors=True)
+        os.makedirs(os.path.join(self.art, "Role", "roles"))
+        for key, role in self.roles.items():
+            self.write("art/Role/roles/%s.json" % key, json.dumps(role))
         self.write("Resources/Data/Role.json", json.dumps(self.table))
 
     def made(self):
@@ -137,6 +140,8 @@ class RigTest(unittest.TestCase):
             ("part unknown", lambda: self.roles["Role_07"].update(pose={"tail": 5}), "tail"),
             ("role not in the table", lambda: self.roles.update(Role_99={"rig": "two"}),
              "Role_99"),
+            ("key misspelt", lambda: self.roles["Role_07"].update(colors={}), "colors"),
+            ("rig unknown", lambda: self.roles["Role_07"].update(rig="three"), "no rig 'three'"),
             ("loop jumps", lambda: RIG["animations"]["Run"]["tracks"]["rig"]["position"].append(
                 [12, [0, 1]]), "end as it starts"),
         ]
@@ -162,7 +167,7 @@ class RigTest(unittest.TestCase):
         self.save()
         problems = build_art.check_generated(self.art, self.resources)
         self.assertTrue(any("Role_07.csb: differs" in p for p in problems), problems)
-        # A role dropped from roles.json leaves generated parts behind: named, then removed.
+        # A role whose file goes leaves generated parts behind: named, then removed.
         self.roles = {}
         self.save()
         problems = build_art.check_generated(self.art, self.resources)
