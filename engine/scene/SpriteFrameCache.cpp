@@ -62,9 +62,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile,
             frame = SpriteFrame::create(texture, pixelRect, Size(numbers[4], numbers[5]),
                                         Vec2(numbers[6], numbers[7]));
         if (!frame) {
-            logf("sprites: frame %s of sheet %s needs x, y, w, h inside %s (and sw, sh, ox, oy "
-                 "around them when trimmed)",
-                 member.name.GetString(), sheetFile.c_str(), textureFile.c_str());
+            logf(
+                "sprites: frame %s of sheet %s needs x, y, w, h inside %s (and sw, sh, ox, oy "
+                "around them when trimmed)",
+                member.name.GetString(), sheetFile.c_str(), textureFile.c_str());
             return false;
         }
         parsed.emplace_back(member.name.GetString(), RefPtr<SpriteFrame>(frame));

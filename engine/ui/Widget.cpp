@@ -213,8 +213,7 @@ void Widget::drawFrame(Renderer& renderer, const DrawContext& context, const Spr
         color = Color3B(color.r / 2, color.g / 2, color.b / 2);
     const Size& size = getContentSize();
     renderer.drawQuad(makeQuad(context.nodeToWorld, frame->placeIn(size), frame->getTexture(),
-                               frame->getPixelRect(),
-                               Color4B(color, context.opacity)));
+                               frame->getPixelRect(), Color4B(color, context.opacity)));
 }
 
 }  // namespace ui

@@ -21,11 +21,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngio  # noqa: E402
 import packer  # noqa: E402
+import rigs  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SHEET_SUFFIX = ".sheet"
@@ -156,7 +158,9 @@ class Renderer:
 
     def remember(self, key, data):
         if self.cache:
-            temporary = os.path.join(self.cache, key + ".%d.tmp" % os.getpid())
+            # Identical sources render at once in several threads: one scratch file each.
+            temporary = os.path.join(self.cache, "%s.%d.%d.tmp" % (key, os.getpid(),
+                                                                  threading.get_ident()))
             with open(temporary, "wb") as stream:
                 stream.write(data)
             os.replace(temporary, os.path.join(self.cache, key))
@@ -277,6 +281,46 @@ def compare_outputs(outputs, resources):
     return problems
 
 
+def generated_files(art, resources, files):
+    """Where each file made from the rigs goes: {absolute path: bytes}."""
+    roots = {"art": art, "resources": resources}
+    return {os.path.join(roots[side], relative): text.encode()
+            for (side, relative), text in files.items()}
+
+
+def write_generated(art, resources):
+    files = rigs.generate(art, resources)
+    for path, data in sorted(generated_files(art, resources, files).items()):
+        if os.path.exists(path):
+            with open(path, "rb") as stream:
+                if stream.read() == data:
+                    continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as stream:
+            stream.write(data)
+        print("made " + path)
+    for path in rigs.stale_parts(art, files):
+        os.remove(path)
+        print("removed " + path)
+
+
+def check_generated(art, resources):
+    files = rigs.generate(art, resources)
+    problems = []
+    for path, data in sorted(generated_files(art, resources, files).items()):
+        relative = os.path.relpath(path, ROOT)
+        if not os.path.exists(path):
+            problems.append("%s: missing (made from the role rigs)" % relative)
+            continue
+        with open(path, "rb") as stream:
+            if stream.read() != data:
+                problems.append("%s: differs from what the role rigs make" % relative)
+    for path in rigs.stale_parts(art, files):
+        problems.append("%s: made for a role that art/Role/roles no longer has"
+                        % os.path.relpath(path, ROOT))
+    return problems
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -293,9 +337,10 @@ def main(argv):
         if options.check:
             scratch = tempfile.mkdtemp(prefix="cryptrail-art-")
             try:
+                problems = check_generated(options.art, options.resources)
                 outputs = build(options.art, max(1, options.jobs), options.cache or None)
                 write_outputs(outputs, scratch)
-                problems = compare_outputs(outputs, options.resources)
+                problems += compare_outputs(outputs, options.resources)
             finally:
                 shutil.rmtree(scratch, ignore_errors=True)
             for problem in problems:
@@ -305,11 +350,12 @@ def main(argv):
                 return 1
             print("art: %d outputs match their sources" % len(outputs))
             return 0
+        write_generated(options.art, options.resources)
         outputs = build(options.art, max(1, options.jobs), options.cache or None)
         for relative in write_outputs(outputs, options.resources):
             print("wrote " + os.path.join(options.resources, relative))
         return 0
-    except (ArtError, pngio.PngError) as error:
+    except (ArtError, pngio.PngError, rigs.RigError) as error:
         print("art: %s" % error, file=sys.stderr)
         return 1
 

@@ -223,8 +223,10 @@ TEST_F(LayoutReaderTest, MalformedOrMissingFilesAreLoggedWithTheirNameAndGiveNul
          "unknown property \"wobble\""},
         {R"({"root": {}, "timeline": {"animations": []}})", "needs \"duration\""},
         {R"({"root": {}, "sheets": "UI_GetRole.plist"})", "sheets: must be a list"},
-        {R"({"root": {}, "sheets": [["UI_GetRole.plist"]]})", "sheets[0]: must be [sheet, texture]"},
-        {R"({"root": {}, "sheets": [["UI_GetRole.plist", ""]]})", "sheets[0]: must be [sheet, texture]"},
+        {R"({"root": {}, "sheets": [["UI_GetRole.plist"]]})",
+         "sheets[0]: must be [sheet, texture]"},
+        {R"({"root": {}, "sheets": [["UI_GetRole.plist", ""]]})",
+         "sheets[0]: must be [sheet, texture]"},
     };
     int index = 0;
     for (const Case& c : cases) {

@@ -34,8 +34,8 @@ class SpriteFrameCacheTest : public EngineFixture {
     }
     // A 64 x 32 texture with a whole frame and a frame trimmed out of a 30 x 20 picture.
     void writeFixtureSheet() {
-        engine::Texture* texture = engine::Texture::createWithPixels(
-            64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 255));
+        engine::Texture* texture =
+            engine::Texture::createWithPixels(64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 255));
         ASSERT_TRUE(engine::ImageFile::savePng(*texture, dataDir() + "/Fixture.png"));
         write("Fixture.plist", R"({"texture": "Fixture.png", "frames": {
             "whole.png": {"x": 0, "y": 8, "w": 40, "h": 20},
