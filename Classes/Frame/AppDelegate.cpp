@@ -22,7 +22,10 @@
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
+#include "Classes/Platform/MyChartsMgr.h"
+#include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
+#include "Classes/UI/MyUIMgr.h"
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -39,8 +42,11 @@ AppDelegate::~AppDelegate() {
     MyScreenMgr::Release();
     MySceneMgr::Release();
     MyGameStateMgr::Release();
+    MyUIMgr::Release();
     MyPlatformInterface::Release();
+    MyChartsMgr::Release();
     MyResourceMgr::Release();
+    MyFBMgr::Release();
     MyPlayerDataMgr::Release();
     MySegmentDataMgr::Release();
     MyRoleDataMgr::Release();
@@ -99,12 +105,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyLevelDataMgr::GetInstance();
     MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
+    MyUIMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
     MyTimeMgr::GetInstance();
     MySpeedMgr::GetInstance();
     MyPlatformInterface::GetInstance();
+    MyChartsMgr::GetInstance();
     MyResourceMgr::GetInstance();
+    MyFBMgr::GetInstance();
 
     roDirector.runWithScene(LogoScene::createScene());
     return true;
