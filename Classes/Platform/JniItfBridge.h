@@ -30,6 +30,10 @@ class JniItfBridge {
                      const char* szSignature, const std::vector<JavaValue>& vecArgs = {},
                      JavaValue* poResult = nullptr);
 
+    // True when vecArgs are, in number and type, the parameters of the JNI signature (I, Z and
+    // Ljava/lang/String; are carried; any other parameter type never fits).
+    static bool ArgumentsFit(const char* szSignature, const std::vector<JavaValue>& vecArgs);
+
   private:
     static JniItfBridge* _poBinding;
 };
