@@ -59,8 +59,8 @@ void JniItfNatives::J2CFBLinkResponse(const CloudRecordValues& roRecord) {
 void JniItfNatives::J2CGetFriendDataResponse(const char* szFBID, const char* szPlayerName,
                                              int iBestRecord) {
     Post([strFBID = Text(szFBID), strPlayerName = Text(szPlayerName), iBestRecord] {
-        MyChartsMgr::GetInstance()->GetFriendDataResponse(strFBID.c_str(),
-                                                          strPlayerName.c_str(), iBestRecord);
+        MyChartsMgr::GetInstance()->GetFriendDataResponse(strFBID.c_str(), strPlayerName.c_str(),
+                                                          iBestRecord);
     });
 }
 

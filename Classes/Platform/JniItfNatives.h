@@ -10,10 +10,8 @@ class JniItfNatives {
     static void onAdClick();
     static void onVideoAdCompleted();
     static void J2CGetData(const char* szChartID, const char* szName);
-    static void J2CGetRank(int iUnused, int iPlace, const char* szName, int iRecord,
-                           int iRoleID);
-    static void J2CGetList(int iUnused, int iPlace, const char* szName, int iRecord,
-                           int iRoleID);
+    static void J2CGetRank(int iUnused, int iPlace, const char* szName, int iRecord, int iRoleID);
+    static void J2CGetList(int iUnused, int iPlace, const char* szName, int iRecord, int iRoleID);
     static void J2CGetListFinish(int iUnused);
     static void J2CFBLinkResponse(const CloudRecordValues& roRecord);
     static void J2CGetFriendDataResponse(const char* szFBID, const char* szPlayerName,

@@ -46,6 +46,7 @@ void MyFBMgr::RemoveNoNameFriendData() {
 std::vector<FriendData> MyFBMgr::GetFriendDataList() const {
     std::vector<FriendData> vecList;
     vecList.reserve(_mapFriend.size());
-    for (const auto& oEntry : _mapFriend) vecList.push_back(oEntry.second);
+    for (const auto& oEntry : _mapFriend)
+        vecList.push_back(oEntry.second);
     return vecList;
 }

@@ -63,8 +63,8 @@ void MyPlatformInterface::ShowAd() {
 }
 
 void MyPlatformInterface::ShowVideoAd() {
-    JniItfBridge::Call(LogType_Platform, "jni function null, funcion = ShowVideoAd",
-                       "ShowVideoAd", "()V");
+    JniItfBridge::Call(LogType_Platform, "jni function null, funcion = ShowVideoAd", "ShowVideoAd",
+                       "()V");
 }
 
 void MyPlatformInterface::ShowLeaderBoard() {
@@ -89,8 +89,7 @@ void MyPlatformInterface::ShareToTwitter(int iFloors) {
 
 void MyPlatformInterface::OpenUrlWithUIWebView(const char* szUrl) {
     JniItfBridge::Call(LogType_Platform, "jni function null, funcion = OpenUrlWithUIWebView",
-                       "OpenUrlWithUIWebView", "(Ljava/lang/String;)V",
-                       {JavaValue::String(szUrl)});
+                       "OpenUrlWithUIWebView", "(Ljava/lang/String;)V", {JavaValue::String(szUrl)});
 }
 
 void MyPlatformInterface::GetAppVersion(char* szVersion, int iSize) {

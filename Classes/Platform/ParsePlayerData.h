@@ -24,6 +24,7 @@ struct ParsePlayerData {
 template <std::size_t N>
 void CopyBoundedText(char (&szTarget)[N], const char* szSource) {
     std::size_t uLength = Utf8CutLength(szSource, N - 1);
-    if (uLength > 0) std::memcpy(szTarget, szSource, uLength);
+    if (uLength > 0)
+        std::memcpy(szTarget, szSource, uLength);
     std::memset(szTarget + uLength, 0, N - uLength);
 }

@@ -4,7 +4,8 @@ std::size_t Utf8CutLength(const char* szText, std::size_t uMaxBytes) {
     if (!szText)
         return 0;
     std::size_t uLength = 0;
-    while (uLength < uMaxBytes && szText[uLength] != '\0') ++uLength;
+    while (uLength < uMaxBytes && szText[uLength] != '\0')
+        ++uLength;
     if (szText[uLength] == '\0')
         return uLength;
     // The first byte left out continues a character that started inside the cut: drop that

@@ -23,7 +23,8 @@ std::size_t MainThreadQueue::drain() {
         batch.swap(tasks_);
     }
     // Run outside the lock: a task may post, and another thread may post meanwhile.
-    for (std::function<void()>& task : batch) task();
+    for (std::function<void()>& task : batch)
+        task();
     return batch.size();
 }
 

@@ -50,10 +50,11 @@ void JNICALL fbLinkResponse(JNIEnv* env, jclass, jstring oid, jstring playerName
     record.iBestRecord = bestRecord;
     record.iFriendCount = friendCount;
     record.strChartID = readJavaString(env, chartId);
-    const jint words[CloudRecordValues::_ROLE_ACH_WORDS] = {
-        w0, w1, w2, w3, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16,
-        a17, a18};
-    for (int i = 0; i < CloudRecordValues::_ROLE_ACH_WORDS; ++i) record.aiRoleAch[i] = words[i];
+    const jint words[CloudRecordValues::_ROLE_ACH_WORDS] = {w0,  w1,  w2,  w3,  a0,  a1,  a2,  a3,
+                                                            a4,  a5,  a6,  a7,  a8,  a9,  a10, a11,
+                                                            a12, a13, a14, a15, a16, a17, a18};
+    for (int i = 0; i < CloudRecordValues::_ROLE_ACH_WORDS; ++i)
+        record.aiRoleAch[i] = words[i];
     JniItfNatives::J2CFBLinkResponse(record);
 }
 
@@ -68,8 +69,7 @@ void JNICALL friendDataFinishResponse(JNIEnv*, jclass) {
 }
 
 const JNINativeMethod kNatives[] = {
-    {const_cast<char*>("onAdClick"), const_cast<char*>("()V"),
-     reinterpret_cast<void*>(onAdClick)},
+    {const_cast<char*>("onAdClick"), const_cast<char*>("()V"), reinterpret_cast<void*>(onAdClick)},
     {const_cast<char*>("onVideoAdCompleted"), const_cast<char*>("()V"),
      reinterpret_cast<void*>(onVideoAdCompleted)},
     {const_cast<char*>("J2CGetData"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
@@ -103,8 +103,8 @@ int registerJniItfNatives(JNIEnv* env, jclass jniItf) {
         if (env->RegisterNatives(jniItf, &native, 1) == JNI_OK) {
             ++registered;
         } else {
-            clearJavaException(env, std::string("registering native ") + native.name + " " +
-                                        native.signature);
+            clearJavaException(
+                env, std::string("registering native ") + native.name + " " + native.signature);
         }
     }
     return registered;

@@ -73,7 +73,8 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size()) appendUtf16(out, decodeUtf8(text, i));
+    while (i < text.size())
+        appendUtf16(out, decodeUtf8(text, i));
     return out;
 }
 

@@ -75,8 +75,7 @@ void DesktopJniItf::answerBoard(int board) {
     for (std::size_t i = kBoardListRows; i < rows.size() && !localListed; ++i) {
         const DesktopServiceStore::BoardRow& row = rows[i];
         if (row.chartId == local)
-            JniItfNatives::J2CGetRank(board, row.place, row.name.c_str(), row.record,
-                                      row.roleId);
+            JniItfNatives::J2CGetRank(board, row.place, row.name.c_str(), row.record, row.roleId);
     }
     JniItfNatives::J2CGetListFinish(board);
 }
@@ -88,9 +87,11 @@ void DesktopJniItf::addHandlers() {
 
     add("PrepareAd", "()V", [](Args, JavaValue&) { engine::writeLog("desktop ads: ads loaded"); });
     add("ShowAdBanner", "(Z)V", [](Args args, JavaValue&) {
-        engine::writeLog(args[0].bValue ? "desktop ads: banner shown" : "desktop ads: banner hidden");
+        engine::writeLog(args[0].bValue ? "desktop ads: banner shown"
+                                        : "desktop ads: banner hidden");
     });
-    add("ShowAd", "()V", [](Args, JavaValue&) { engine::writeLog("desktop ads: interstitial shown"); });
+    add("ShowAd", "()V",
+        [](Args, JavaValue&) { engine::writeLog("desktop ads: interstitial shown"); });
     add("ShowVideoAd", "()V", [](Args, JavaValue&) {
         engine::writeLog("desktop ads: rewarded video shown and watched to the end");
         JniItfNatives::onVideoAdCompleted();
@@ -109,20 +110,20 @@ void DesktopJniItf::addHandlers() {
     add("OpenUrlWithUIWebView", "(Ljava/lang/String;)V", [](Args args, JavaValue&) {
         engine::logf("desktop web: page %s", args[0].strValue.c_str());
     });
-    add("GetAppVersion", "()Ljava/lang/String;", [this](Args, JavaValue& result) {
-        result = JavaValue::String(settings_.version.c_str());
-    });
+    add("GetAppVersion", "()Ljava/lang/String;",
+        [this](Args, JavaValue& result) { result = JavaValue::String(settings_.version.c_str()); });
     add("C2JIsNetworkLink", "()Z",
         [this](Args, JavaValue& result) { result = JavaValue::Bool(settings_.networkLinked); });
 
-    add("C2JInitData", "(Ljava/lang/String;Ljava/lang/String;)Z", [this](Args args, JavaValue& result) {
-        result = JavaValue::Bool(true);
-        if (!isOnline("C2JInitData"))
-            return;
-        DesktopServiceStore::ChartEntry entry =
-            store_->registerChart(args[0].strValue, args[1].strValue);
-        JniItfNatives::J2CGetData(entry.chartId.c_str(), entry.name.c_str());
-    });
+    add("C2JInitData", "(Ljava/lang/String;Ljava/lang/String;)Z",
+        [this](Args args, JavaValue& result) {
+            result = JavaValue::Bool(true);
+            if (!isOnline("C2JInitData"))
+                return;
+            DesktopServiceStore::ChartEntry entry =
+                store_->registerChart(args[0].strValue, args[1].strValue);
+            JniItfNatives::J2CGetData(entry.chartId.c_str(), entry.name.c_str());
+        });
     add("C2JUpdateScore", "(IIII)Z", [this](Args args, JavaValue& result) {
         result = JavaValue::Bool(true);
         if (!isOnline("C2JUpdateScore"))

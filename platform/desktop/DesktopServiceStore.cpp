@@ -189,8 +189,9 @@ std::string DesktopServiceStore::getMeta(const std::string& key) {
 }
 
 void DesktopServiceStore::setMeta(const std::string& key, const std::string& value) {
-    Statement update(db_, "INSERT INTO meta (key, value) VALUES (?, ?)"
-                          " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Statement update(db_,
+                     "INSERT INTO meta (key, value) VALUES (?, ?)"
+                     " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     update.bind(1, key).bind(2, value).step();
 }
 
@@ -211,10 +212,11 @@ DesktopServiceStore::ChartEntry DesktopServiceStore::registerChart(const std::st
         Statement query(db_, "SELECT name FROM charts WHERE chart_id = ?");
         query.bind(1, local);
         id = !local.empty() && query.step() && query.getText(0).empty() ? local
-                                                                         : nextId("next_chart", 'L');
+                                                                        : nextId("next_chart", 'L');
     }
-    Statement update(db_, "INSERT INTO charts (chart_id, name) VALUES (?, ?)"
-                          " ON CONFLICT(chart_id) DO UPDATE SET name = excluded.name");
+    Statement update(db_,
+                     "INSERT INTO charts (chart_id, name) VALUES (?, ?)"
+                     " ON CONFLICT(chart_id) DO UPDATE SET name = excluded.name");
     update.bind(1, id).bind(2, name).step();
     setMeta("local_chart", id);
     return ChartEntry{id, name};
@@ -234,8 +236,9 @@ void DesktopServiceStore::recordScore(int floors, int rescued, int roleId) {
 }
 
 std::vector<DesktopServiceStore::BoardRow> DesktopServiceStore::getBoard(int board) {
-    const char* aggregate = board == 1 ? "MAX(s.floors)" : board == 2 ? "SUM(s.floors)"
-                                                                      : "SUM(s.rescued)";
+    const char* aggregate = board == 1   ? "MAX(s.floors)"
+                            : board == 2 ? "SUM(s.floors)"
+                                         : "SUM(s.rescued)";
     // The role shown is the one of the entry's latest run.
     std::string sql = std::string("SELECT s.chart_id, COALESCE(c.name, ''), ") + aggregate +
                       " AS record, (SELECT role_id FROM scores l WHERE l.chart_id = s.chart_id"

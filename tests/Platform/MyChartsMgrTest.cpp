@@ -39,7 +39,8 @@ CloudRecordValues SampleRecord() {
     oRecord.iBestRecord = 88;
     oRecord.iFriendCount = 4;
     oRecord.strChartID = "chart-9";
-    for (int i = 0; i < CloudRecordValues::_ROLE_ACH_WORDS; ++i) oRecord.aiRoleAch[i] = 100 + i;
+    for (int i = 0; i < CloudRecordValues::_ROLE_ACH_WORDS; ++i)
+        oRecord.aiRoleAch[i] = 100 + i;
     return oRecord;
 }
 
@@ -119,8 +120,8 @@ TEST_F(MyChartsMgrTest, TheChartAnswerKeepsWholeCharactersWithinTheFieldsAndSave
     } aoCases[] = {
         {"0123456789AB", "ABCDEFGHIJKLMNOPQRST", "0123456789", "ABCDEFGHIJKLMNOP"},
         // Five three-byte characters are 15 bytes; the sixth would need bytes 16 to 18.
-        {"id", "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5",
-         "id", "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5"},
+        {"id", "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5", "id",
+         "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5"},
         {nullptr, nullptr, "", ""},
     };
     for (const Case& roCase : aoCases) {
@@ -310,9 +311,9 @@ TEST_F(MyChartsMgrTest, TakingOverTheCloudRecordRegistersItsChartAndTheFacebookI
     Player()->ActiveParseData();
     EXPECT_STREQ(Player()->_szCloudID, "oid-4711");
     EXPECT_STREQ(Player()->_szFBID, "12345678901234567890");
-    EXPECT_EQ(javaSide.calls, (std::vector<std::string>{
-                                  "C2JInitData (Ljava/lang/String;Ljava/lang/String;)Z "
-                                  "\"chart-9\",\"Mara\""}));
+    EXPECT_EQ(javaSide.calls,
+              (std::vector<std::string>{"C2JInitData (Ljava/lang/String;Ljava/lang/String;)Z "
+                                        "\"chart-9\",\"Mara\""}));
 }
 
 }  // namespace

@@ -165,9 +165,7 @@ TEST_F(MyPlatformInterfaceTest, ADestroyedDelegateIsNoLongerRegistered) {
 
     // A delegate outliving the singleton does not bring it back.
     MyPlatformInterface::Release();
-    {
-        CountingDelegate oLate;
-    }
+    { CountingDelegate oLate; }
     EXPECT_EQ(Platform()->GetVideoAdDelegate(), nullptr);
 }
 

@@ -25,8 +25,8 @@ bool RecordingPanel::RunUI(UIRunType eType, void* pData, void*) {
         oCommand.bFlag = *static_cast<bool*>(pData);
     if (pData && (eType == UIRun_AddRankRow || eType == UIRun_AddListRow)) {
         const auto* poRow = static_cast<const LeaderBoardData*>(pData);
-        oCommand.strRow = std::to_string(poRow->Place) + " " + std::to_string(poRow->RoleID) +
-                          " " + poRow->Name + " " + std::to_string(poRow->Record);
+        oCommand.strRow = std::to_string(poRow->Place) + " " + std::to_string(poRow->RoleID) + " " +
+                          poRow->Name + " " + std::to_string(poRow->Record);
     }
     vecCommands.push_back(oCommand);
     return true;

@@ -12,7 +12,7 @@ class RecordingPanel : public UIBase {
   public:
     struct Command {
         UIRunType eType;
-        bool bFlag;       // the pointed-to bool, for bool payloads
+        bool bFlag;          // the pointed-to bool, for bool payloads
         std::string strRow;  // "place role name record", for leaderboard rows
     };
     static RecordingPanel* create();

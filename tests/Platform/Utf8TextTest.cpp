@@ -16,10 +16,10 @@ TEST(Utf8TextTest, ACutNeverEndsInsideACharacter) {
         {"abcdef", 4, 4},
         {"abc", 10, 3},
         {"", 3, 0},
-        {"a\xC3\xA9", 2, 1},                // two-byte character cut after its lead byte
-        {"a\xC3\xA9", 3, 3},                // fits exactly
+        {"a\xC3\xA9", 2, 1},                 // two-byte character cut after its lead byte
+        {"a\xC3\xA9", 3, 3},                 // fits exactly
         {"\xE2\x82\xAC\xE2\x82\xAC", 5, 3},  // three-byte characters
-        {"\xF0\x9F\x98\x80z", 3, 0},        // a four-byte character that does not fit at all
+        {"\xF0\x9F\x98\x80z", 3, 0},         // a four-byte character that does not fit at all
         {"\xF0\x9F\x98\x80z", 4, 4},
         {nullptr, 5, 0},
     };

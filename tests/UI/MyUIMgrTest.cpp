@@ -90,8 +90,9 @@ TEST_F(MyUIMgrTest, TheBaseShowsAndHidesAndRefusesEveryOtherCommand) {
     EXPECT_FALSE(mgr->RunUI(UIIndex_Role, UIRun_Play));
     EXPECT_FALSE(mgr->RunUI(UIIndex_Role, UIRun_Show));  // show without its bool
     EXPECT_TRUE(poPanel->isVisible());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[Error] Error Command! UIIndex = 3, Command = 7",
-                                                     "[Error] Error Command! UIIndex = 3, Command = 0"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[Error] Error Command! UIIndex = 3, Command = 7",
+                                        "[Error] Error Command! UIIndex = 3, Command = 0"}));
 }
 
 TEST_F(MyUIMgrTest, APanelWithItsOwnCommandsRefusesShowWithTheIndexItWasGiven) {

@@ -38,7 +38,8 @@ TEST_F(MainThreadQueueTest, TasksFromOtherThreadsRunOnTheMainThreadAtTheNextFram
     stepFrames(1);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(seenByUpdate, order);
-    for (std::thread::id id : ranOn) EXPECT_EQ(id, mainThread);
+    for (std::thread::id id : ranOn)
+        EXPECT_EQ(id, mainThread);
     engine::Director::getInstance().getScheduler().unscheduleUpdate(this);
 }
 

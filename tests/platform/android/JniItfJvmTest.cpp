@@ -109,7 +109,8 @@ class JniItfJvmTest : public PlatformFixture {
             Env()->DeleteLocalRef(oText);
     }
     // Runs a helper of the Java class that calls the natives, with string arguments.
-    void Send(const char* szMethod, const char* szSignature, std::vector<const char*> vecTexts = {}) {
+    void Send(const char* szMethod, const char* szSignature,
+              std::vector<const char*> vecTexts = {}) {
         jmethodID oMethod = Env()->GetStaticMethodID(_oClass, szMethod, szSignature);
         ASSERT_NE(oMethod, nullptr) << szMethod;
         std::vector<jvalue> vecArgs(vecTexts.size());
@@ -162,18 +163,18 @@ TEST_F(JniItfJvmTest, EveryRequestReachesItsJavaMethodWithItsArguments) {
     poCharts->GetFriendData("11;22");
     poCharts->LogConsume(27);
 
-    EXPECT_EQ(TakeCalls(),
-              (std::vector<std::string>{
-                  "PrepareAd()", "ShowAdBanner(true)", "ShowAd()", "ShowVideoAd()",
-                  "ShowLeaderboard()", "UpdateLeaderboardScore(321)", "ShareToFB(12)",
-                  "ShareToTwitter(57)",
-                  // 15 plain characters, an accented letter and one beyond the first plane.
-                  "OpenUrlWithUIWebView(\"https://x.test/\xC3\xA9\xF0\x9F\x98\x80\"#17)",
-                  "GetAppVersion()", "C2JIsNetworkLink()", "C2JInitData(\"\"#0,\"Nell\"#4)",
-                  "C2JUpdateScore(41,41,6,12)", "C2JGetRank(3)", "C2JFBLink(\"10203040\"#8)",
-                  "C2JUploadData(\"OID77\"#5,\"Zo\xC3\xAB\"#3,250,7,true,1,64,2,\"C123\"#4,"
-                  "1,2,3,-2147483648,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28)",
-                  "C2JGetFriendData(\"11;22\"#5)", "C2JLogConsume(27)"}));
+    EXPECT_EQ(
+        TakeCalls(),
+        (std::vector<std::string>{
+            "PrepareAd()", "ShowAdBanner(true)", "ShowAd()", "ShowVideoAd()", "ShowLeaderboard()",
+            "UpdateLeaderboardScore(321)", "ShareToFB(12)", "ShareToTwitter(57)",
+            // 15 plain characters, an accented letter and one beyond the first plane.
+            "OpenUrlWithUIWebView(\"https://x.test/\xC3\xA9\xF0\x9F\x98\x80\"#17)",
+            "GetAppVersion()", "C2JIsNetworkLink()", "C2JInitData(\"\"#0,\"Nell\"#4)",
+            "C2JUpdateScore(41,41,6,12)", "C2JGetRank(3)", "C2JFBLink(\"10203040\"#8)",
+            "C2JUploadData(\"OID77\"#5,\"Zo\xC3\xAB\"#3,250,7,true,1,64,2,\"C123\"#4,"
+            "1,2,3,-2147483648,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28)",
+            "C2JGetFriendData(\"11;22\"#5)", "C2JLogConsume(27)"}));
     EXPECT_STREQ(szVersion, "3.1.4");
     EXPECT_FALSE(log.contains("jni function null"));
     EXPECT_FALSE(log.contains("jni:"));
@@ -220,8 +221,8 @@ TEST_F(JniItfJvmTest, AMissingMethodOrAWrongSignatureIsNeverFatal) {
     EXPECT_FALSE(Env()->ExceptionCheck());
     // Arguments that do not fit the signature are refused before Java is reached.
     EXPECT_FALSE(TheBinding()->CallStaticMethod("ShareToTwitter", "(I)V", {}, nullptr));
-    EXPECT_FALSE(TheBinding()->CallStaticMethod("ShareToTwitter", "(I)V",
-                                                {JavaValue::String("7")}, nullptr));
+    EXPECT_FALSE(TheBinding()->CallStaticMethod("ShareToTwitter", "(I)V", {JavaValue::String("7")},
+                                                nullptr));
     EXPECT_TRUE(TakeCalls().empty());
 
     // A class without the game's methods: every request logs its line and nothing breaks.
@@ -324,7 +325,8 @@ TEST_F(JniItfJvmTest, TheLinkAnswerFillsBothCloudCopiesAndTellsTheRightPanel) {
     EXPECT_TRUE(MyRoleAchDataMgr::GetInstance()->_bCloudData);
     EXPECT_EQ(roRoleAch.OwnRoleBits[0], 32u);
     EXPECT_EQ(roRoleAch.OwnRoleBits[3], 8u);
-    for (int i = 0; i < 18; ++i) EXPECT_EQ(roRoleAch.AchProgress[i], static_cast<unsigned>(i + 1));
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(roRoleAch.AchProgress[i], static_cast<unsigned>(i + 1));
     EXPECT_EQ(roRoleAch.AchProgress[18], 0u);  // -19 sent: a negative count reads as 0
 }
 

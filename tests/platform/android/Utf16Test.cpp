@@ -16,10 +16,12 @@ TEST(Utf16Test, WellFormedTextRoundTripsAndMalformedBecomesReplacement) {
         {"\xC3\xA9\xE2\x82\xAC", u"\u00e9\u20ac", "\xC3\xA9\xE2\x82\xAC"},
         {"\xF0\x9F\x98\x80", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},  // a surrogate pair
         {std::string("a\0b", 3), std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
-        {"\xC3", u"\uFFFD", "\xEF\xBF\xBD"},                     // cut in the middle
-        {"\xC0\xAF", u"\uFFFD", "\xEF\xBF\xBD"},           // an overlong slash
-        {"\xED\xA0\x80x", u"\uFFFDx", "\xEF\xBF\xBDx"},          // an encoded surrogate
-        {"\xFF" "ok", u"\uFFFDok", "\xEF\xBF\xBDok"},
+        {"\xC3", u"\uFFFD", "\xEF\xBF\xBD"},             // cut in the middle
+        {"\xC0\xAF", u"\uFFFD", "\xEF\xBF\xBD"},         // an overlong slash
+        {"\xED\xA0\x80x", u"\uFFFDx", "\xEF\xBF\xBDx"},  // an encoded surrogate
+        {"\xFF"
+         "ok",
+         u"\uFFFDok", "\xEF\xBF\xBDok"},
     };
     for (const Case& roCase : aoCases) {
         EXPECT_EQ(Utf8ToUtf16(roCase.strUtf8), roCase.strUtf16);
@@ -29,7 +31,9 @@ TEST(Utf16Test, WellFormedTextRoundTripsAndMalformedBecomesReplacement) {
 
 TEST(Utf16Test, ALoneHalfOfAPairReadsAsReplacement) {
     const char16_t aLone[] = {u'a', 0xD83D, u'b', 0xDE00};
-    EXPECT_EQ(Utf16ToUtf8(aLone, 4), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(Utf16ToUtf8(aLone, 4),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     EXPECT_EQ(Utf16ToUtf8(nullptr, 3), "");
 }
 
