@@ -10,6 +10,8 @@
 #include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Frame/MyGameStateMgr.h"
+#include "Classes/Platform/MyChartsMgr.h"
+#include "Classes/Platform/MyFBMgr.h"
 #include "engine/events/EventCustom.h"
 
 MyPlayerDataMgr* MyPlayerDataMgr::_oInstance = nullptr;
@@ -277,9 +279,9 @@ void MyPlayerDataMgr::ActiveParseData() {
     _iFriendCount = _oCloudData.FriendCount;
     if (_oCloudData.ChartID[0] != '\0') {
         CopyBoundedText(_szChartsID, _oCloudData.ChartID);
-        // The ranking bridge learns the account here once it exists.
+        MyChartsMgr::GetInstance()->InitData(_szChartsID, _szName);
     }
-    // The linked Facebook identifier is taken from the Facebook manager here once it exists.
+    CopyBoundedText(_szFBID, MyFBMgr::GetInstance()->_strUserID.c_str());
     SaveData();
     SendCustomEvent(EVENT_COIN_UPDATE, &_iCoin);
     SendCustomEvent(EVENT_DIAMOND_UPDATE, &_iDiamond);

@@ -23,7 +23,10 @@
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
+#include "Classes/Platform/MyChartsMgr.h"
+#include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
+#include "Classes/UI/MyUIMgr.h"
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -41,8 +44,11 @@ AppDelegate::~AppDelegate() {
     MySceneMgr::Release();
     MyItemMgr::Release();
     MyGameStateMgr::Release();
+    MyUIMgr::Release();
     MyPlatformInterface::Release();
+    MyChartsMgr::Release();
     MyResourceMgr::Release();
+    MyFBMgr::Release();
     MyPlayerDataMgr::Release();
     MySegmentDataMgr::Release();
     MyRoleDataMgr::Release();
@@ -102,12 +108,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
     MyItemMgr::GetInstance();
+    MyUIMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
     MyTimeMgr::GetInstance();
     MySpeedMgr::GetInstance();
     MyPlatformInterface::GetInstance();
+    MyChartsMgr::GetInstance();
     MyResourceMgr::GetInstance();
+    MyFBMgr::GetInstance();
 
     roDirector.runWithScene(LogoScene::createScene());
     return true;

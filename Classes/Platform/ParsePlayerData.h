@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Classes/Platform/Utf8Text.h"
+
 // The player part of a cloud record, as the cloud bridge uploads and receives it.
 struct ParsePlayerData {
     char OID[11];         // cloud object id of the player's record
@@ -18,11 +20,11 @@ struct ParsePlayerData {
 };
 
 // The copy every text field of a cloud record goes through, in both directions: at most
-// N - 1 characters, and the last byte always 0.
+// N - 1 bytes, cut on a whole UTF-8 character, and the rest of the field 0.
 template <std::size_t N>
 void CopyBoundedText(char (&szTarget)[N], const char* szSource) {
-    std::size_t uLength = 0;
-    while (szSource && uLength < N - 1 && szSource[uLength] != '\0') ++uLength;
-    if (uLength > 0) std::memcpy(szTarget, szSource, uLength);
+    std::size_t uLength = Utf8CutLength(szSource, N - 1);
+    if (uLength > 0)
+        std::memcpy(szTarget, szSource, uLength);
     std::memset(szTarget + uLength, 0, N - uLength);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/app/View.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -39,6 +40,7 @@ void Director::destroyInstance() {
         director->nextScene_ = nullptr;
     }
     AutoreleasePool::instance().drain();
+    MainThreadQueue::getInstance().clear();
     if (director->view_) {
         director->view_->release();
         director->view_ = nullptr;
@@ -138,6 +140,8 @@ void Director::deliverInput() {
 void Director::mainLoop(float dt) {
     if (!animating_)
         return;
+    // Answers posted from other threads (or earlier in the last frame) come first.
+    MainThreadQueue::getInstance().drain();
     if (nextScene_)
         switchScene();
     deliverInput();

@@ -20,8 +20,8 @@ class Scene;
 class View;
 
 // Runs the frame loop and owns the shared services: scheduler, action manager and event
-// dispatcher. One frame: queued input, then actions and scheduler, then the scene's systems
-// (physics), then drawing, then the autorelease pool drain.
+// dispatcher. One frame: tasks posted to the main-thread queue, queued input, then actions and
+// scheduler, then the scene's systems (physics), then drawing, then the autorelease pool drain.
 class Director {
   public:
     static Director& getInstance();

@@ -42,7 +42,7 @@ bool parseSize(const char* text, int& width, int& height) {
 
 const char* usageText() {
     return "usage: cryptrail [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
-           "                 [--resources DIR] [--size WxH] [--no-render]\n"
+           "                 [--resources DIR] [--size WxH] [--no-render] [--offline]\n"
            "                 [--screenshot FILE [--every N]]\n"
            "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n";
 }
@@ -102,6 +102,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
         } else if (argument == "--no-render") {
             options.noRender = true;
+        } else if (argument == "--offline") {
+            options.offline = true;
         } else if (argument == "--screenshot") {
             const char* value = needValue("--screenshot");
             if (!value)

@@ -15,6 +15,7 @@ struct Options {
     int width = 0;            // frame size in pixels (window or picture); 0: the default
     int height = 0;
     bool noRender = false;  // headless without drawing at all: the fastest runs
+    bool offline = false;  // the desktop's Java side reports no network and its services are silent
     bool showHelp = false;
 };
 

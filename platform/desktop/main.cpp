@@ -8,10 +8,14 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/DesktopJniItf.h"
 #include "platform/desktop/Options.h"
 
 #ifndef CRYPTRAIL_RESOURCE_DIR
 #define CRYPTRAIL_RESOURCE_DIR "Resources"
+#endif
+#ifndef CRYPTRAIL_APP_VERSION
+#define CRYPTRAIL_APP_VERSION ""
 #endif
 
 namespace {
@@ -54,6 +58,14 @@ int main(int argc, char** argv) {
     files.setWritablePath(dataDir);
     if (options.hasSeed)
         AppDelegate::SetRandomSeed(options.seed);
+
+    // The app's Java side, answering in-process with its services kept in the data directory.
+    DesktopJniItf::Settings javaSettings;
+    javaSettings.databasePath = dataDir + "/services.sqlite";
+    javaSettings.version = CRYPTRAIL_APP_VERSION;
+    javaSettings.networkLinked = !options.offline;
+    DesktopJniItf javaSide(javaSettings);
+    JniItfBridge::SetBinding(&javaSide);
 
     int status = 0;
     {

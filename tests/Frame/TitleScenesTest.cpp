@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RecordingJniItf.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ class TitleScenesTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        javaSide_.results["GetAppVersion"] = JavaValue::String("1.0.0");
         AppDelegate::SetRandomSeed(7);
         app_ = new AppDelegate();
         ASSERT_TRUE(app_->applicationDidFinishLaunching());
@@ -37,6 +39,8 @@ class TitleScenesTest : public EngineFixture {
         delete app_;
         EngineFixture::TearDown();
     }
+
+    RecordingJniItf javaSide_;
 
     // Steps frames until the condition holds; false after `limit` frames.
     bool stepUntil(const std::function<bool()>& condition, int limit) {
@@ -112,7 +116,7 @@ TEST_F(TitleScenesTest, TheTitleShowsTheVersionOnBothPagesAndStartsWithTheFirst)
     char szVersion[260];
     std::memset(szVersion, 0, sizeof(szVersion));
     MyPlatformInterface::GetInstance()->GetAppVersion(szVersion, sizeof(szVersion));
-    EXPECT_STRNE(szVersion, "");
+    EXPECT_STREQ(szVersion, "1.0.0");
     for (const char* page : {"headpage", "headpage2"}) {
         auto* version =
             dynamic_cast<engine::ui::Text*>(find(page)->findDescendantByName("Version_Number"));

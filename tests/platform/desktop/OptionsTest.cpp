@@ -20,10 +20,12 @@ bool parse(std::vector<std::string> words, Options& options, std::string& error)
 TEST(OptionsTest, FrameSizeIsWidthByHeight) {
     Options options;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--size", "800x1136", "--no-render"}, options, error));
+    ASSERT_TRUE(
+        parse({"--headless", "--size", "800x1136", "--no-render", "--offline"}, options, error));
     EXPECT_EQ(options.width, 800);
     EXPECT_EQ(options.height, 1136);
     EXPECT_TRUE(options.noRender);
+    EXPECT_TRUE(options.offline);
     ASSERT_TRUE(parse({"--window", "320x568"}, options, error));
     EXPECT_EQ(options.width, 320);
 }

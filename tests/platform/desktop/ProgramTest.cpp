@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,24 @@ TEST_F(ProgramTest, AFirstStartWritesTheSavesAndTheNextStartReadsThem) {
     // No temporary file of a replacement is left behind.
     for (const auto& entry : fs::directory_iterator(data))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST_F(ProgramTest, ADamagedServicesDatabaseIsOneLogLineAndAFreshStart) {
+    namespace fs = std::filesystem;
+    const std::string data = dir_ + "/data/";
+    fs::create_directories(data);
+    std::ofstream(data + "services.sqlite", std::ios::binary) << "not a database at all";
+    ProgramRun damaged = run("--headless --no-render --frames 2");
+    ASSERT_EQ(damaged.status, 0) << damaged.output;
+    EXPECT_NE(damaged.output.find("desktop services: the database " + data +
+                                  "services.sqlite cannot be read"),
+              std::string::npos)
+        << damaged.output;
+    EXPECT_TRUE(fs::exists(data + "services.sqlite.damaged"));
+
+    ProgramRun next = run("--headless --no-render --frames 2");
+    ASSERT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(next.output.find("desktop services:"), std::string::npos) << next.output;
 }
 
 TEST_F(ProgramTest, BadOptionsStopBeforeRunning) {
