@@ -13,7 +13,8 @@ The geometry of a layout is the same in every theme (so the segment rules hold e
 decorations are drawn per theme from their own seed. Everything is seeded: running the script
 twice writes the same files.
 
-    python3 tools/content/make_segments.py [REPO_ROOT]
+    python3 tools/content/make_segments.py [REPO_ROOT]           write the files
+    python3 tools/content/make_segments.py --check [REPO_ROOT]   exit 1 if a committed one differs
 
 After it, run tools/art/build_art.py and build/tools/lint/cryptrail-lint-tables Resources.
 """
@@ -550,29 +551,54 @@ def check_coverage(layouts):
         sys.exit(f"make_segments: roads span {sorted(floors)} floors; 1, 2 and 3 expected")
 
 
-def main():
-    repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-    res = os.path.join(repo, "Resources")
-    art = os.path.join(repo, "art")
-    write(os.path.join(res, "Data", "Scene.json"), scene_table())
+def outputs():
+    """Every file the script writes: path below the repository to text."""
+    files = {os.path.join("Resources", "Data", "Scene.json"): scene_table()}
     for theme in THEMES:
         for _index, number, _appear, _weight, height in WALLS:
-            write(os.path.join(res, theme, "Segment", f"Wall_{number:02d}.csb"),
-                  layout_text(wall_layout(theme, number, height)))
+            files[os.path.join("Resources", theme, "Segment", f"Wall_{number:02d}.csb")] = \
+                layout_text(wall_layout(theme, number, height))
         roads = []
         for _index, number, _appear, _weight, floors, features in ROADS:
             roads.append(road_layout(theme, number, floors, features))
-            write(os.path.join(res, theme, "Segment", f"Road_{number:02d}.csb"),
-                  layout_text(roads[-1]))
+            files[os.path.join("Resources", theme, "Segment", f"Road_{number:02d}.csb")] = \
+                layout_text(roads[-1])
         check_coverage(roads)
-        sheet = os.path.join(art, theme, "Scene.sheet")
-        write(os.path.join(sheet, "sheet.json"), json.dumps({"texture": "Scene.pvr.ccz"}) + "\n")
+        sheet = os.path.join("art", theme, "Scene.sheet")
+        files[os.path.join(sheet, "sheet.json")] = json.dumps({"texture": "Scene.pvr.ccz"}) + "\n"
         for name, text in shaft_art.sheet_frames(theme).items():
-            write(os.path.join(sheet, "Segment", f"{name}.svg"), text)
+            files[os.path.join(sheet, "Segment", f"{name}.svg")] = text
     for name, text in shaft_art.fx_pictures().items():
-        write(os.path.join(art, "Anim", "FX", f"{name}.svg"), text)
+        files[os.path.join("art", "Anim", "FX", f"{name}.svg")] = text
     for name, layout in effects().items():
-        write(os.path.join(res, "Anim", name), layout_text(layout))
+        files[os.path.join("Resources", "Anim", name)] = layout_text(layout)
+    return files
+
+
+def main():
+    args = [a for a in sys.argv[1:] if a != "--check"]
+    repo = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    files = outputs()
+    if "--check" not in sys.argv:
+        for relative, text in files.items():
+            write(os.path.join(repo, relative), text)
+        return
+    # The committed files must be what the description gives: edit the script, not its output.
+    stale = []
+    for relative, text in sorted(files.items()):
+        try:
+            with open(os.path.join(repo, relative), encoding="utf-8") as old:
+                same = old.read() == text
+        except OSError:
+            same = False
+        if not same:
+            stale.append(relative)
+    for relative in stale:
+        print(f"make_segments: {relative} differs from what the script writes")
+    if stale:
+        sys.exit(f"make_segments: {len(stale)} file(s) out of date; run "
+                 f"python3 tools/content/make_segments.py, then tools/art/build_art.py")
+    print(f"make_segments: {len(files)} files up to date")
 
 
 if __name__ == "__main__":
