@@ -7,7 +7,7 @@
 
 const char* const BricklePlatForm::_FALL_KEY = "BricklePlatForm::OnTrick";
 
-BricklePlatForm::BricklePlatForm(int iFloorIndex) : WalkArea(iFloorIndex) {
+BricklePlatForm::BricklePlatForm(int iFloorIndex) : WalkArea(iFloorIndex), _bArmed(true) {
     setTag(_TAG);
 }
 
