@@ -43,6 +43,7 @@ TAG_ON_PLATFORM, TAG_ON_PILLAR, TAG_IN_AIR, TAG_MONEY = 2001, 2002, 2003, 2004
 PIECE = 35  # width of one spinning piece's body
 BRICK_STEP = 60  # distance between the centres of two bricks (a brick's body is 59 wide)
 COIN_GAP = 66  # the second coin of a pair hangs this far below the first
+INSIDE = 24  # markers keep this far inside the segment's top edge
 
 # Walls: (index, file number, appear level, weight, height).
 WALLS = [
@@ -373,7 +374,9 @@ def road_layout(theme, number, floors, features):
         a, b = max(gaps, key=lambda g: g[1] - g[0])
         if marks.random() < 0.7 or money < floors:
             top = max(pf.y for pf in row)
-            surprises.append(marker(TAG_MONEY, (a + b) / 2, top + 40 + COIN_GAP + 30))
+            # Both coins stay inside the segment, clear of its top edge.
+            surprises.append(marker(TAG_MONEY, (a + b) / 2,
+                                    min(top + 40 + COIN_GAP + 30, -INSIDE)))
             money += 1
     # One pillar and one sky marker in most roads, between rows.
     if len(rows) > 1 and marks.random() < 0.7:
@@ -385,7 +388,7 @@ def road_layout(theme, number, floors, features):
     if marks.random() < 0.6:
         k = marks.randrange(len(rows))
         surprises.append(marker(TAG_IN_AIR, marks.uniform(130, 510),
-                                max(pf.y for pf in rows[k]) + 150))
+                                min(max(pf.y for pf in rows[k]) + 150, -INSIDE)))
     children += decor + platforms + surprises
     return {
         "format": "cryptrail-layout 1",

@@ -101,6 +101,8 @@ class SegmentLinter {
     void CheckNestedTags(const std::string& szWhere, engine::Node* poNode, int iDepth);
     void CheckStartFloor(const std::string& szWhere, const std::vector<Body>& vecBodies,
                          float fTopY);
+    void CheckInside(const std::string& szWhere, const std::vector<Body>& vecBodies,
+                     const std::vector<engine::Node*>& vecSurprises, float fTopY, float fBottomY);
 
     TableLintReport& _roReport;
     std::string _szTheme;
@@ -145,6 +147,7 @@ float SegmentLinter::CheckLayout(const std::string& szWhere, const SegmentData& 
     std::vector<engine::Node*> vecTop;
     std::vector<engine::Node*> vecBottom;
     std::vector<Body> vecBodies;
+    std::vector<engine::Node*> vecSurprises;
     // Walls have no floors; their UseLevel means nothing.
     std::vector<bool> vecFloorUsed(bWall ? 0 : roRow.UseLevel, false);
 
@@ -205,7 +208,9 @@ float SegmentLinter::CheckLayout(const std::string& szWhere, const SegmentData& 
                 vecBodies.push_back({Kind::Crumbling, roAt.x + poBrick->getPositionX(),
                                      roAt.y + poBrick->getPositionY(), BRICK_WIDTH});
             }
-        } else if (iTag < TAG_SURPRISE_FIRST || iTag > TAG_SURPRISE_LAST) {
+        } else if (iTag >= TAG_SURPRISE_FIRST && iTag <= TAG_SURPRISE_LAST) {
+            vecSurprises.push_back(poChild);
+        } else {
             Error(
                 "%s: tag %d is not a road marker (tops %d/%d, platforms %d, %d-%d, %d-%d, "
                 "%d-%d, surprises %d-%d)",
@@ -237,10 +242,36 @@ float SegmentLinter::CheckLayout(const std::string& szWhere, const SegmentData& 
               szWhere.c_str(), vecTop[0]->getPositionY(), vecBottom[0]->getPositionY());
     } else {
         fHeight = vecTop[0]->getPositionY() - vecBottom[0]->getPositionY();
+        CheckInside(szWhere, vecBodies, vecSurprises, vecTop[0]->getPositionY(),
+                    vecBottom[0]->getPositionY());
         if (!bWall && roRow.iAppearLevel <= LAST_START_LEVEL)
             CheckStartFloor(szWhere, vecBodies, vecTop[0]->getPositionY());
     }
     return fHeight;
+}
+
+void SegmentLinter::CheckInside(const std::string& szWhere, const std::vector<Body>& vecBodies,
+                                const std::vector<engine::Node*>& vecSurprises, float fTopY,
+                                float fBottomY) {
+    // What sticks out overlaps the neighbour segment and leaves with the wrong one.
+    for (const Body& roBody : vecBodies) {
+        if (roBody.fY + PLATFORM_HEIGHT / 2.0f > fTopY ||
+            roBody.fY - PLATFORM_HEIGHT / 2.0f < fBottomY) {
+            Error("%s: the %s at (%.0f, %.0f) reaches out of the segment (y %.0f to %.0f)",
+                  szWhere.c_str(), KindName(roBody.eKind), roBody.fX, roBody.fY, fBottomY, fTopY);
+        }
+    }
+    for (engine::Node* poMarker : vecSurprises) {
+        float fY = poMarker->getPositionY();
+        // The second coin of a pair hangs below the marker.
+        float fLowest = poMarker->getTag() == TAG_SURPRISE_LAST ? fY - MySetUp::_MONEY_GAP : fY;
+        if (fY > fTopY || fLowest < fBottomY) {
+            Error(
+                "%s: marker %d at (%.0f, %.0f) places its item out of the segment (y %.0f to "
+                "%.0f)",
+                szWhere.c_str(), poMarker->getTag(), poMarker->getPositionX(), fY, fBottomY, fTopY);
+        }
+    }
 }
 
 void SegmentLinter::CheckStartFloor(const std::string& szWhere, const std::vector<Body>& vecBodies,

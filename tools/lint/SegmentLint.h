@@ -12,6 +12,8 @@
 //   the layout root is one the segment's kind reads, and none hides deeper in the tree, where
 //   the code never looks;
 // - platform floor indexes lie below the row's floor count, and every floor has a platform;
+// - platform bodies and the items the surprise and money markers place (both coins of a pair)
+//   lie between the top and bottom markers;
 // - every platform body has a size: a plain platform's last picture has a width, a tilting
 //   platform has pieces, a crumbling group holds at least one brick;
 // - 30 segments of the shortest wall and of the shortest road (the segment queue's capacity)
