@@ -1,6 +1,7 @@
 #include "tools/lint/SegmentLint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
@@ -101,6 +102,8 @@ class SegmentLinter {
     void CheckNestedTags(const std::string& szWhere, engine::Node* poNode, int iDepth);
     void CheckStartFloor(const std::string& szWhere, const std::vector<Body>& vecBodies,
                          float fTopY);
+    void CheckCentred(const std::string& szWhere, const char* szWhat, const engine::Vec2& roAt,
+                      engine::Node* poPicture, bool bOnMarker);
     void CheckInside(const std::string& szWhere, const std::vector<Body>& vecBodies,
                      const std::vector<engine::Node*>& vecSurprises, float fTopY, float fBottomY);
 
@@ -186,6 +189,7 @@ float SegmentLinter::CheckLayout(const std::string& szWhere, const SegmentData& 
                     szWhere.c_str(), roAt.x, roAt.y);
             } else {
                 vecBodies.push_back({Kind::Plain, roAt.x, roAt.y, fWidth});
+                CheckCentred(szWhere, "plain platform", roAt, vecPictures.back(), true);
             }
         } else if (InRange(iTag, TAG_LEFT_FIRST) || InRange(iTag, TAG_RIGHT_FIRST)) {
             fnFloor(iTag, (iTag - TAG_LEFT_FIRST) % FLOOR_TAGS);
@@ -207,6 +211,7 @@ float SegmentLinter::CheckLayout(const std::string& szWhere, const SegmentData& 
             for (engine::Node* poBrick : poChild->getChildren()) {
                 vecBodies.push_back({Kind::Crumbling, roAt.x + poBrick->getPositionX(),
                                      roAt.y + poBrick->getPositionY(), BRICK_WIDTH});
+                CheckCentred(szWhere, "crumbling group", roAt, poBrick, false);
             }
         } else if (iTag >= TAG_SURPRISE_FIRST && iTag <= TAG_SURPRISE_LAST) {
             vecSurprises.push_back(poChild);
@@ -248,6 +253,28 @@ float SegmentLinter::CheckLayout(const std::string& szWhere, const SegmentData& 
             CheckStartFloor(szWhere, vecBodies, vecTop[0]->getPositionY());
     }
     return fHeight;
+}
+
+void SegmentLinter::CheckCentred(const std::string& szWhere, const char* szWhat,
+                                 const engine::Vec2& roAt, engine::Node* poPicture,
+                                 bool bOnMarker) {
+    // The body is a box centred on the marker (a brick's on the brick), as big as the picture
+    // unscaled; a picture drawn elsewhere or at another size is not what the roles stand on.
+    const engine::Vec2& roAnchor = poPicture->getAnchorPoint();
+    const engine::Vec2& roOffset = poPicture->getPosition();
+    bool bCentred = std::fabs(roAnchor.x - 0.5f) < 0.01f && std::fabs(roAnchor.y - 0.5f) < 0.01f;
+    bool bOnOrigin = !bOnMarker || (std::fabs(roOffset.x) < 0.5f && std::fabs(roOffset.y) < 0.5f);
+    bool bUnscaled = poPicture->getScaleX() == 1.0f && poPicture->getScaleY() == 1.0f &&
+                     poPicture->getRotation() == 0.0f;
+    if (!bCentred || !bOnOrigin || !bUnscaled) {
+        Error(
+            "%s: the %s at (%.0f, %.0f) draws its %s %s; its body is a box centred on %s at "
+            "the picture's unscaled size",
+            szWhere.c_str(), szWhat, roAt.x, roAt.y, bOnMarker ? "picture" : "brick",
+            !bCentred ? "with an anchor other than [0.5, 0.5]"
+                      : (!bOnOrigin ? "away from the marker's origin" : "scaled or turned"),
+            bOnMarker ? "the marker" : "the brick");
+    }
 }
 
 void SegmentLinter::CheckInside(const std::string& szWhere, const std::vector<Body>& vecBodies,

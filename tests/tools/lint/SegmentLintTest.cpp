@@ -174,6 +174,25 @@ TEST_F(SegmentLintTest, EachBrokenRuleIsReported) {
          Layout({Marker(1010, 0, 0), Marker(1011, 0, -700),
                  Marker(1021, 320, -580, SLAB + R"(, {"position": [0, 0]})")}),
          "the plain platform at (320, -580) gets a body of width 0"},
+        {"Start.csb",
+         Layout(
+             {Marker(1010, 0, 0), Marker(1011, 0, -700),
+              Marker(
+                  1021, 320, -580,
+                  R"({"kind": "sprite", "picture": "Segment/Slab_288.png", "position": [40, 0]})")}),
+         "the plain platform at (320, -580) draws its picture away from the marker's origin"},
+        {"Start.csb",
+         Layout(
+             {Marker(1010, 0, 0), Marker(1011, 0, -700),
+              Marker(1021, 320, -580,
+                     R"({"kind": "sprite", "picture": "Segment/Slab_128.png", "scale": [2, 1]})")}),
+         "the plain platform at (320, -580) draws its picture scaled or turned"},
+        {"Deep.csb",
+         Layout(
+             {Marker(1010, 0, 0), Marker(1011, 0, -500), Marker(1031, 200, -150, TWO_PIECES),
+              Marker(1052, 400, -400,
+                     R"({"kind": "sprite", "picture": "Segment/Brick.png", "anchor": [0, 0]})")}),
+         "the crumbling group at (400, -400) draws its brick with an anchor other than [0.5, 0.5]"},
         // The start floor.
         {"Start.csb",
          Layout({Marker(1010, 0, 0), Marker(1011, 0, -700),
