@@ -5,7 +5,9 @@
 //
 //   shaft-preview RESOURCE_DIR THEME_FOLDER OUT.png [SCREENS [SEED [FIRST_LEVEL]]]
 //
-// THEME_FOLDER "all" draws the four themes side by side, in the theme table's order.
+// THEME_FOLDER "all" draws the four themes side by side, in the theme table's order;
+// "effects" draws the five death and rescue effects instead, one row each, at five moments
+// from their first frame to their last.
 // SCREENS (default 1) screens of 640 x 1136 points are drawn one below the other. With
 // FIRST_LEVEL the roads start at that level (the deeper rows are then unlocked too).
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/layout/Timeline.h"
 #include "engine/render/DrawContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -73,6 +76,46 @@ bool stack(engine::Node* layer, SegmentType type, int firstLevel, float depth) {
     return true;
 }
 
+// The effects in a grid: one row per file, columns at 0, 1/4, 1/2, 3/4 and all of its timeline.
+int drawEffects(const char* out) {
+    const std::vector<std::string> effects = {"burn_1.csb", "elctric_1.csb", "G_butter-00.csb",
+                                              "m_hurt-00.csb", "FX_Partner_01.csb"};
+    const float cell = 180.0f;
+    const int columns = 5;
+    engine::FileUtils::getInstance().setSearchPaths(kBaseFolders);
+    engine::RefPtr<engine::Node> world(engine::Node::create());
+    for (std::size_t row = 0; row < effects.size(); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            engine::Node* node = engine::LayoutReader::createNode(effects[row]);
+            engine::Timeline* timeline = engine::LayoutReader::createTimeline(effects[row]);
+            if (!node || !timeline) {
+                std::fprintf(stderr, "shaft-preview: %s does not load\n", effects[row].c_str());
+                return 1;
+            }
+            node->setPosition(cell * (static_cast<float>(column) + 0.5f),
+                              cell * static_cast<float>(effects.size() - row) - cell * 0.6f);
+            world->addChild(node);
+            node->runAction(timeline);
+            timeline->gotoFrameAndPause(timeline->getDuration() * column / (columns - 1));
+        }
+    }
+    const float width = cell * columns;
+    const float height = cell * static_cast<float>(effects.size());
+    engine::RefPtr<engine::View> view(engine::View::create("shaft-preview", {width, height}));
+    view->setDesignResolutionSize(width, height, engine::ResolutionPolicy::ShowAll);
+    std::unique_ptr<OffscreenRenderer> renderer =
+        OffscreenRenderer::create(static_cast<int>(width), static_cast<int>(height));
+    bool ok = renderer != nullptr;
+    if (ok) {
+        renderer->setView(view.get());
+        renderer->beginFrame(engine::Color4B{44, 34, 68, 255});
+        world->visit(*renderer, engine::DrawContext());
+        renderer->endFrame();
+        ok = renderer->savePng(out);
+    }
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +133,13 @@ int main(int argc, char** argv) {
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(argv[1]);
+    if (themeArgument == "effects") {
+        int status = drawEffects(argv[3]);
+        engine::AutoreleasePool::instance().drain();
+        if (engine::Director::hasInstance())
+            engine::Director::destroyInstance();
+        return status;
+    }
     std::vector<std::string> themes = {themeArgument};
     if (themeArgument == "all")
         themes = {"Theme_Thriller", "Theme_Girly", "Theme_USA", "Theme_KUSO"};

@@ -13,7 +13,8 @@ The geometry of a layout is the same in every theme (so the segment rules hold e
 decorations are drawn per theme from their own seed. Everything is seeded: running the script
 twice writes the same files.
 
-    python3 tools/content/make_segments.py [REPO_ROOT]
+    python3 tools/content/make_segments.py [REPO_ROOT]           write the files
+    python3 tools/content/make_segments.py --check [REPO_ROOT]   exit 1 if a committed one differs
 
 After it, run tools/art/build_art.py and build/tools/lint/cryptrail-lint-tables Resources.
 """
@@ -42,10 +43,11 @@ TAG_ON_PLATFORM, TAG_ON_PILLAR, TAG_IN_AIR, TAG_MONEY = 2001, 2002, 2003, 2004
 PIECE = 35  # width of one spinning piece's body
 BRICK_STEP = 60  # distance between the centres of two bricks (a brick's body is 59 wide)
 COIN_GAP = 66  # the second coin of a pair hangs this far below the first
+INSIDE = 24  # markers keep this far inside the segment's top edge
 
 # Walls: (index, file number, appear level, weight, height).
 WALLS = [
-    (1, 1, -2, 50, 512),
+    (1, 1, -2, 30, 512),
     (2, 2, -2, 30, 640),
     (3, 3, 20, 20, 384),
     (4, 4, -2, 25, 768),
@@ -53,6 +55,10 @@ WALLS = [
     (6, 6, 40, 15, 640),
     (7, 7, 80, 15, 384),
     (8, 8, 120, 12, 512),
+    (9, 9, -2, 20, 640),
+    (10, 10, 15, 18, 384),
+    (41, 11, 60, 15, 768),
+    (42, 12, 150, 12, 512),
 ]
 
 # Roads: (index, file number, appear level, weight, floors, features).
@@ -61,8 +67,8 @@ WALLS = [
 # "start" lays a plain floor under the team's start position (for the roads that can be drawn
 # at the first levels of a run).
 ROADS = [
-    (11, 1, -2, 40, 1, ["start"]),
-    (12, 2, -2, 30, 2, ["start", ("C", 3, 1), ("L", 3, 1)]),
+    (11, 1, -2, 20, 1, ["start"]),
+    (12, 2, -2, 18, 2, ["start", ("C", 3, 1), ("L", 3, 1)]),
     (13, 3, 5, 25, 1, [("R", 2, 0), ("P", 176, 0)]),
     (14, 4, 10, 25, 2, [("C", 2, 1), ("R", 4, 1)]),
     (15, 5, 15, 20, 3, [("L", 5, 1), ("C", 4, 2), ("R", 3, 2)]),
@@ -89,8 +95,8 @@ ROADS = [
     (36, 26, 120, 10, 3, [("L", 3, 1), ("R", 3, 2), ("C", 3, 2)]),
     (37, 27, 2, 20, 2, [("C", 2, 1), ("R", 3, 1)]),
     (38, 28, 45, 12, 1, [("R", 2, 0), ("L", 2, 0)]),
-    (39, 29, -2, 30, 1, ["start", ("L", 2, 0)]),
-    (40, 30, -2, 25, 2, ["start", ("R", 2, 1), ("C", 2, 1)]),
+    (39, 29, -2, 18, 1, ["start", ("L", 2, 0)]),
+    (40, 30, -2, 15, 2, ["start", ("R", 2, 1), ("C", 2, 1)]),
 ]
 
 
@@ -372,7 +378,9 @@ def road_layout(theme, number, floors, features):
         a, b = max(gaps, key=lambda g: g[1] - g[0])
         if marks.random() < 0.7 or money < floors:
             top = max(pf.y for pf in row)
-            surprises.append(marker(TAG_MONEY, (a + b) / 2, top + 40 + COIN_GAP + 30))
+            # Both coins stay inside the segment, clear of its top edge.
+            surprises.append(marker(TAG_MONEY, (a + b) / 2,
+                                    min(top + 40 + COIN_GAP + 30, -INSIDE)))
             money += 1
     # One pillar and one sky marker in most roads, between rows.
     if len(rows) > 1 and marks.random() < 0.7:
@@ -384,7 +392,7 @@ def road_layout(theme, number, floors, features):
     if marks.random() < 0.6:
         k = marks.randrange(len(rows))
         surprises.append(marker(TAG_IN_AIR, marks.uniform(130, 510),
-                                max(pf.y for pf in rows[k]) + 150))
+                                min(max(pf.y for pf in rows[k]) + 150, -INSIDE)))
     children += decor + platforms + surprises
     return {
         "format": "cryptrail-layout 1",
@@ -550,29 +558,54 @@ def check_coverage(layouts):
         sys.exit(f"make_segments: roads span {sorted(floors)} floors; 1, 2 and 3 expected")
 
 
-def main():
-    repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-    res = os.path.join(repo, "Resources")
-    art = os.path.join(repo, "art")
-    write(os.path.join(res, "Data", "Scene.json"), scene_table())
+def outputs():
+    """Every file the script writes: path below the repository to text."""
+    files = {os.path.join("Resources", "Data", "Scene.json"): scene_table()}
     for theme in THEMES:
         for _index, number, _appear, _weight, height in WALLS:
-            write(os.path.join(res, theme, "Segment", f"Wall_{number:02d}.csb"),
-                  layout_text(wall_layout(theme, number, height)))
+            files[os.path.join("Resources", theme, "Segment", f"Wall_{number:02d}.csb")] = \
+                layout_text(wall_layout(theme, number, height))
         roads = []
         for _index, number, _appear, _weight, floors, features in ROADS:
             roads.append(road_layout(theme, number, floors, features))
-            write(os.path.join(res, theme, "Segment", f"Road_{number:02d}.csb"),
-                  layout_text(roads[-1]))
+            files[os.path.join("Resources", theme, "Segment", f"Road_{number:02d}.csb")] = \
+                layout_text(roads[-1])
         check_coverage(roads)
-        sheet = os.path.join(art, theme, "Scene.sheet")
-        write(os.path.join(sheet, "sheet.json"), json.dumps({"texture": "Scene.pvr.ccz"}) + "\n")
+        sheet = os.path.join("art", theme, "Scene.sheet")
+        files[os.path.join(sheet, "sheet.json")] = json.dumps({"texture": "Scene.pvr.ccz"}) + "\n"
         for name, text in shaft_art.sheet_frames(theme).items():
-            write(os.path.join(sheet, "Segment", f"{name}.svg"), text)
+            files[os.path.join(sheet, "Segment", f"{name}.svg")] = text
     for name, text in shaft_art.fx_pictures().items():
-        write(os.path.join(art, "Anim", "FX", f"{name}.svg"), text)
+        files[os.path.join("art", "Anim", "FX", f"{name}.svg")] = text
     for name, layout in effects().items():
-        write(os.path.join(res, "Anim", name), layout_text(layout))
+        files[os.path.join("Resources", "Anim", name)] = layout_text(layout)
+    return files
+
+
+def main():
+    args = [a for a in sys.argv[1:] if a != "--check"]
+    repo = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    files = outputs()
+    if "--check" not in sys.argv:
+        for relative, text in files.items():
+            write(os.path.join(repo, relative), text)
+        return
+    # The committed files must be what the description gives: edit the script, not its output.
+    stale = []
+    for relative, text in sorted(files.items()):
+        try:
+            with open(os.path.join(repo, relative), encoding="utf-8") as old:
+                same = old.read() == text
+        except OSError:
+            same = False
+        if not same:
+            stale.append(relative)
+    for relative in stale:
+        print(f"make_segments: {relative} differs from what the script writes")
+    if stale:
+        sys.exit(f"make_segments: {len(stale)} file(s) out of date; run "
+                 f"python3 tools/content/make_segments.py, then tools/art/build_art.py")
+    print(f"make_segments: {len(files)} files up to date")
 
 
 if __name__ == "__main__":

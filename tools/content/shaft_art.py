@@ -106,8 +106,12 @@ def back_tile(theme, variant):
                             f"C{cx + 4},{cy - 9} {cx + 9},{cy - 2} {cx},{cy + 5} Z",
                             mix(mix(p["back"], p["outline"], 0.35), p["stone"], 0.22))
         if variant == "B":
-            out += rrect(0, 84, w, 14, 0, mix(p["back"], p["stone_dark"], 0.5))
-            out += rrect(0, 84, w, 3, 0, mix(p["back"], p["light"], 0.25))
+            # A little oval portrait hung on the wallpaper (no rails: they would read as ledges).
+            frame_c = mix(p["back"], p["amber"], 0.45)
+            out += f'<ellipse cx="232" cy="64" rx="26" ry="34" fill="{frame_c}"/>\n'
+            out += f'<ellipse cx="232" cy="64" rx="19" ry="27" fill="{mix(p["back"], p["outline"], 0.5)}"/>\n'
+            out += circle(232, 58, 8, mix(p["back"], p["light"], 0.35))
+            out += path("M218,86 Q232,70 246,86 Z", mix(p["back"], p["light"], 0.35))
         if variant == "C":
             for i in range(6):
                 out += circle(rng.uniform(20, 300), rng.uniform(10, 118), rng.uniform(1.5, 3),
@@ -123,8 +127,10 @@ def back_tile(theme, variant):
                 out += circle(i * 40 + rng.uniform(12, 30), rng.uniform(12, 116), 3.5,
                               p["backline"])
         if variant == "B":
-            out += rrect(0, 58, w, 10, 0, p["backline"])
-            out += rrect(0, 58, w, 2, 0, mix(p["back"], p["light"], 0.2))
+            # A drain pipe running down the boards.
+            out += rrect(96, 0, 14, h, 0, mix(p["back"], "#8a8f99", 0.5))
+            out += rrect(99, 0, 3, h, 0, mix(p["back"], "#ffffff", 0.25))
+            out += rrect(92, 44, 22, 10, 3, mix(p["back"], "#8a8f99", 0.6))
         if variant == "C":
             out += rrect(170, 22, 64, 80, 3, mix(p["back"], p["light"], 0.45), p["backline"], 2,
                          ' transform="rotate(-4 202 62)"')
@@ -641,8 +647,13 @@ def vine(theme):
         out += path("M4,46 L24,46 L20,58 L8,58 Z", "#c9d2de", p["outline"], 2)
         out += circle(14, 62, 5, p["flame"], p["outline"], 1.5)
         return svg(w, h, out)
-    color = {"Theme_Thriller": p["moss"], "Theme_Girly": p["light"],
-             "Theme_KUSO": p["stone_light"]}[theme]
+    if theme == "Theme_Girly":
+        # A drop of icing about to fall.
+        out = path("M8,0 L20,0 Q20,16 17,26 Q22,34 14,40 Q6,34 11,26 Q8,16 8,0 Z", p["light"],
+                   p["outline"], 2)
+        out += circle(12.5, 33, 1.8, "#ffffff")
+        return svg(w, h, out)
+    color = {"Theme_Thriller": p["moss"], "Theme_KUSO": p["stone_light"]}[theme]
     out = path("M6,0 Q2,20 10,34 Q18,50 12,68 Q22,52 20,34 Q16,16 22,0 Z", color, p["outline"], 2)
     if theme == "Theme_Thriller":
         for y in (18, 38, 56):

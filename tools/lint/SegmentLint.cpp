@@ -1,6 +1,7 @@
 #include "tools/lint/SegmentLint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
@@ -101,6 +102,10 @@ class SegmentLinter {
     void CheckNestedTags(const std::string& szWhere, engine::Node* poNode, int iDepth);
     void CheckStartFloor(const std::string& szWhere, const std::vector<Body>& vecBodies,
                          float fTopY);
+    void CheckCentred(const std::string& szWhere, const char* szWhat, const engine::Vec2& roAt,
+                      engine::Node* poPicture, bool bOnMarker);
+    void CheckInside(const std::string& szWhere, const std::vector<Body>& vecBodies,
+                     const std::vector<engine::Node*>& vecSurprises, float fTopY, float fBottomY);
 
     TableLintReport& _roReport;
     std::string _szTheme;
@@ -145,6 +150,7 @@ float SegmentLinter::CheckLayout(const std::string& szWhere, const SegmentData& 
     std::vector<engine::Node*> vecTop;
     std::vector<engine::Node*> vecBottom;
     std::vector<Body> vecBodies;
+    std::vector<engine::Node*> vecSurprises;
     // Walls have no floors; their UseLevel means nothing.
     std::vector<bool> vecFloorUsed(bWall ? 0 : roRow.UseLevel, false);
 
@@ -183,6 +189,7 @@ float SegmentLinter::CheckLayout(const std::string& szWhere, const SegmentData& 
                     szWhere.c_str(), roAt.x, roAt.y);
             } else {
                 vecBodies.push_back({Kind::Plain, roAt.x, roAt.y, fWidth});
+                CheckCentred(szWhere, "plain platform", roAt, vecPictures.back(), true);
             }
         } else if (InRange(iTag, TAG_LEFT_FIRST) || InRange(iTag, TAG_RIGHT_FIRST)) {
             fnFloor(iTag, (iTag - TAG_LEFT_FIRST) % FLOOR_TAGS);
@@ -204,8 +211,11 @@ float SegmentLinter::CheckLayout(const std::string& szWhere, const SegmentData& 
             for (engine::Node* poBrick : poChild->getChildren()) {
                 vecBodies.push_back({Kind::Crumbling, roAt.x + poBrick->getPositionX(),
                                      roAt.y + poBrick->getPositionY(), BRICK_WIDTH});
+                CheckCentred(szWhere, "crumbling group", roAt, poBrick, false);
             }
-        } else if (iTag < TAG_SURPRISE_FIRST || iTag > TAG_SURPRISE_LAST) {
+        } else if (iTag >= TAG_SURPRISE_FIRST && iTag <= TAG_SURPRISE_LAST) {
+            vecSurprises.push_back(poChild);
+        } else {
             Error(
                 "%s: tag %d is not a road marker (tops %d/%d, platforms %d, %d-%d, %d-%d, "
                 "%d-%d, surprises %d-%d)",
@@ -237,10 +247,58 @@ float SegmentLinter::CheckLayout(const std::string& szWhere, const SegmentData& 
               szWhere.c_str(), vecTop[0]->getPositionY(), vecBottom[0]->getPositionY());
     } else {
         fHeight = vecTop[0]->getPositionY() - vecBottom[0]->getPositionY();
+        CheckInside(szWhere, vecBodies, vecSurprises, vecTop[0]->getPositionY(),
+                    vecBottom[0]->getPositionY());
         if (!bWall && roRow.iAppearLevel <= LAST_START_LEVEL)
             CheckStartFloor(szWhere, vecBodies, vecTop[0]->getPositionY());
     }
     return fHeight;
+}
+
+void SegmentLinter::CheckCentred(const std::string& szWhere, const char* szWhat,
+                                 const engine::Vec2& roAt, engine::Node* poPicture,
+                                 bool bOnMarker) {
+    // The body is a box centred on the marker (a brick's on the brick), as big as the picture
+    // unscaled; a picture drawn elsewhere or at another size is not what the roles stand on.
+    const engine::Vec2& roAnchor = poPicture->getAnchorPoint();
+    const engine::Vec2& roOffset = poPicture->getPosition();
+    bool bCentred = std::fabs(roAnchor.x - 0.5f) < 0.01f && std::fabs(roAnchor.y - 0.5f) < 0.01f;
+    bool bOnOrigin = !bOnMarker || (std::fabs(roOffset.x) < 0.5f && std::fabs(roOffset.y) < 0.5f);
+    bool bUnscaled = poPicture->getScaleX() == 1.0f && poPicture->getScaleY() == 1.0f &&
+                     poPicture->getRotation() == 0.0f;
+    if (!bCentred || !bOnOrigin || !bUnscaled) {
+        Error(
+            "%s: the %s at (%.0f, %.0f) draws its %s %s; its body is a box centred on %s at "
+            "the picture's unscaled size",
+            szWhere.c_str(), szWhat, roAt.x, roAt.y, bOnMarker ? "picture" : "brick",
+            !bCentred ? "with an anchor other than [0.5, 0.5]"
+                      : (!bOnOrigin ? "away from the marker's origin" : "scaled or turned"),
+            bOnMarker ? "the marker" : "the brick");
+    }
+}
+
+void SegmentLinter::CheckInside(const std::string& szWhere, const std::vector<Body>& vecBodies,
+                                const std::vector<engine::Node*>& vecSurprises, float fTopY,
+                                float fBottomY) {
+    // What sticks out overlaps the neighbour segment and leaves with the wrong one.
+    for (const Body& roBody : vecBodies) {
+        if (roBody.fY + PLATFORM_HEIGHT / 2.0f > fTopY ||
+            roBody.fY - PLATFORM_HEIGHT / 2.0f < fBottomY) {
+            Error("%s: the %s at (%.0f, %.0f) reaches out of the segment (y %.0f to %.0f)",
+                  szWhere.c_str(), KindName(roBody.eKind), roBody.fX, roBody.fY, fBottomY, fTopY);
+        }
+    }
+    for (engine::Node* poMarker : vecSurprises) {
+        float fY = poMarker->getPositionY();
+        // The second coin of a pair hangs below the marker.
+        float fLowest = poMarker->getTag() == TAG_SURPRISE_LAST ? fY - MySetUp::_MONEY_GAP : fY;
+        if (fY > fTopY || fLowest < fBottomY) {
+            Error(
+                "%s: marker %d at (%.0f, %.0f) places its item out of the segment (y %.0f to "
+                "%.0f)",
+                szWhere.c_str(), poMarker->getTag(), poMarker->getPositionX(), fY, fBottomY, fTopY);
+        }
+    }
 }
 
 void SegmentLinter::CheckStartFloor(const std::string& szWhere, const std::vector<Body>& vecBodies,

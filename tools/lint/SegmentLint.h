@@ -12,8 +12,12 @@
 //   the layout root is one the segment's kind reads, and none hides deeper in the tree, where
 //   the code never looks;
 // - platform floor indexes lie below the row's floor count, and every floor has a platform;
+// - platform bodies and the items the surprise and money markers place (both coins of a pair)
+//   lie between the top and bottom markers;
 // - every platform body has a size: a plain platform's last picture has a width, a tilting
-//   platform has pieces, a crumbling group holds at least one brick;
+//   platform has pieces, a crumbling group holds at least one brick; a plain platform's last
+//   picture and every brick are drawn where their body is: centred, unscaled, the slab on its
+//   marker's origin;
 // - 30 segments of the shortest wall and of the shortest road (the segment queue's capacity)
 //   reach past the screen height plus the margins above and below it;
 // - every road that can be drawn at levels -2 to 1, laid at the top of the screen, carries a

@@ -144,6 +144,21 @@ TEST_F(SegmentLintTest, EachBrokenRuleIsReported) {
         {"Deep.csb",
          Layout({Marker(1010, 0, 0), Marker(1011, 0, -500), Marker(1041, 200, -150, TWO_PIECES)}),
          "Deep.csb: no platform stands on floor 1 of the row's 2"},
+        // Inside the segment.
+        {"Deep.csb",
+         Layout({Marker(1010, 0, 0), Marker(1011, 0, -500), Marker(1031, 200, -10, TWO_PIECES),
+                 Marker(1052, 400, -400, TWO_BRICKS)}),
+         "the tilting platform at (200, -10) reaches out of the segment (y -500 to 0)"},
+        {"Deep.csb",
+         Layout({Marker(1010, 0, 0), Marker(1011, 0, -500), Marker(1031, 200, -150, TWO_PIECES),
+                 Marker(1052, 400, -490, TWO_BRICKS)}),
+         "the crumbling brick at (370, -490) reaches out"},
+        {"Start.csb",
+         GOOD_START.substr(0, GOOD_START.size() - 3) + ", " + Marker(2004, 150, -650) + "]}}",
+         "marker 2004 at (150, -650) places its item out of the segment (y -700 to 0)"},
+        {"Start.csb",
+         GOOD_START.substr(0, GOOD_START.size() - 3) + ", " + Marker(2003, 150, 20) + "]}}",
+         "marker 2003 at (150, 20) places its item out"},
         // Bodies.
         {"Deep.csb",
          Layout({Marker(1010, 0, 0), Marker(1011, 0, -500), Marker(1031, 200, -150, TWO_PIECES),
@@ -159,6 +174,25 @@ TEST_F(SegmentLintTest, EachBrokenRuleIsReported) {
          Layout({Marker(1010, 0, 0), Marker(1011, 0, -700),
                  Marker(1021, 320, -580, SLAB + R"(, {"position": [0, 0]})")}),
          "the plain platform at (320, -580) gets a body of width 0"},
+        {"Start.csb",
+         Layout(
+             {Marker(1010, 0, 0), Marker(1011, 0, -700),
+              Marker(
+                  1021, 320, -580,
+                  R"({"kind": "sprite", "picture": "Segment/Slab_288.png", "position": [40, 0]})")}),
+         "the plain platform at (320, -580) draws its picture away from the marker's origin"},
+        {"Start.csb",
+         Layout(
+             {Marker(1010, 0, 0), Marker(1011, 0, -700),
+              Marker(1021, 320, -580,
+                     R"({"kind": "sprite", "picture": "Segment/Slab_128.png", "scale": [2, 1]})")}),
+         "the plain platform at (320, -580) draws its picture scaled or turned"},
+        {"Deep.csb",
+         Layout(
+             {Marker(1010, 0, 0), Marker(1011, 0, -500), Marker(1031, 200, -150, TWO_PIECES),
+              Marker(1052, 400, -400,
+                     R"({"kind": "sprite", "picture": "Segment/Brick.png", "anchor": [0, 0]})")}),
+         "the crumbling group at (400, -400) draws its brick with an anchor other than [0.5, 0.5]"},
         // The start floor.
         {"Start.csb",
          Layout({Marker(1010, 0, 0), Marker(1011, 0, -700),
