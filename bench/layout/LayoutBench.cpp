@@ -10,7 +10,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/text/TextRasterizer.h"
 
 #ifndef CRYPTRAIL_RESOURCE_DIR

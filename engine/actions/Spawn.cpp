@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionList.h"
+#include "engine/actions/internal/ActionList.h"
 
 namespace engine {
 

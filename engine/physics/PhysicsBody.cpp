@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/physics/ChipmunkBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/ChipmunkBody.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 

@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/physics/ChipmunkBody.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
-#include "engine/scene/Director.h"
+#include "engine/physics/internal/ChipmunkBody.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -108,8 +107,10 @@ struct ChipmunkSpace {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Scene* scene)
-    : scene_(scene), native_(std::make_unique<ChipmunkSpace>(this)) {
+PhysicsWorld::PhysicsWorld(Scene* scene, DispatcherSource dispatcher)
+    : scene_(scene),
+      dispatcher_(std::move(dispatcher)),
+      native_(std::make_unique<ChipmunkSpace>(this)) {
     bodies_.reserve(256);
     sharedContacts_.reserve(16);
     pending_.reserve(32);
@@ -152,6 +153,11 @@ void PhysicsWorld::step(float dt) {
     stepping_ = false;
     applyPendingChanges();
     placeNodesAtBodies();
+}
+
+void PhysicsWorld::stepFrame(float dt) {
+    if (autoStep_ && dt > 0.0f)
+        step(dt);
 }
 
 // ---- membership ----
@@ -368,11 +374,16 @@ bool PhysicsWorld::leaveSharedContact(PhysicsBody* a, PhysicsBody* b) {
     return false;
 }
 
+EventDispatcher* PhysicsWorld::currentDispatcher() const {
+    return dispatcher_ ? dispatcher_() : nullptr;
+}
+
 bool PhysicsWorld::dispatchBegin(PhysicsContact& contact) {
-    if (!Director::hasInstance())
+    EventDispatcher* dispatcher = currentDispatcher();
+    if (!dispatcher)
         return true;
     bool allowed = true;
-    Director::getInstance().getEventDispatcher().forEachListener(
+    dispatcher->forEachListener(
         EventListenerPhysicsContact::kListenerKey, [&](EventListener* listener) {
             auto* physics = static_cast<EventListenerPhysicsContact*>(listener);
             if (physics->onContactBegin && !physics->onContactBegin(contact))
@@ -383,9 +394,10 @@ bool PhysicsWorld::dispatchBegin(PhysicsContact& contact) {
 }
 
 void PhysicsWorld::dispatchSeparate(PhysicsContact& contact) {
-    if (!Director::hasInstance())
+    EventDispatcher* dispatcher = currentDispatcher();
+    if (!dispatcher)
         return;
-    Director::getInstance().getEventDispatcher().forEachListener(
+    dispatcher->forEachListener(
         EventListenerPhysicsContact::kListenerKey, [&](EventListener* listener) {
             auto* physics = static_cast<EventListenerPhysicsContact*>(listener);
             if (physics->onContactSeparate)

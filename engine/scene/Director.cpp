@@ -29,7 +29,7 @@ void Director::destroyInstance() {
     Director* director = instancePointer;
     if (director->runningScene_) {
         Scene* scene = director->runningScene_;
-        director->runningScene_ = nullptr;
+        director->setRunningScene(nullptr);
         scene->onExit();
         scene->cleanup();
         scene->release();
@@ -91,13 +91,19 @@ void Director::switchScene() {
     nextScene_ = nullptr;
     if (runningScene_) {
         Scene* old = runningScene_;
-        runningScene_ = nullptr;
+        setRunningScene(nullptr);
         old->onExit();
         old->cleanup();
         old->release();
     }
-    runningScene_ = next;
+    setRunningScene(next);
     runningScene_->onEnter();
+}
+
+// The dispatcher orders scene-graph listeners under the running scene.
+void Director::setRunningScene(Scene* scene) {
+    runningScene_ = scene;
+    eventDispatcher_->setSceneRoot(scene);
 }
 
 void Director::queueTouch(TouchPhase phase, int id, const Vec2& framePixel) {

@@ -4,13 +4,13 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/core/RefPtr.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/NodeBody.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -490,7 +490,7 @@ void Node::walkInDrawOrder(const std::function<void(Node*)>& visitor) {
 
 // ---- physics ----
 
-void Node::setPhysicsBody(PhysicsBody* body) {
+void Node::attachBody(NodeBody* body) {
     if (body == physicsBody_)
         return;
     if (body)

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Action;
+class NodeBody;
 class Renderer;
 class PhysicsBody;
 
@@ -158,9 +159,10 @@ class Node : public Ref {
     // Calls `visitor` on this node and its subtree in draw order (hidden nodes included).
     void walkInDrawOrder(const std::function<void(Node*)>& visitor);
 
-    // Physics: the node keeps a reference to its body; null removes it.
+    // Physics: the node keeps a reference to its body; null removes it. Both are defined with
+    // the physics (engine/physics/ScenePhysics.cpp); the node itself sees the body as a NodeBody.
     virtual void setPhysicsBody(PhysicsBody* body);
-    PhysicsBody* getPhysicsBody() const { return physicsBody_; }
+    PhysicsBody* getPhysicsBody() const;
 
     // Free slot for the game's own pointer (not owned).
     void setUserData(void* data) { userData_ = data; }
@@ -174,6 +176,7 @@ class Node : public Ref {
     void markTransformChanged();
 
   private:
+    void attachBody(NodeBody* body);
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);
     void sortChildren() const;
@@ -203,7 +206,7 @@ class Node : public Ref {
     bool paused_ = false;
     std::uint64_t transformVersion_ = 0;
 
-    PhysicsBody* physicsBody_ = nullptr;
+    NodeBody* physicsBody_ = nullptr;
     void* userData_ = nullptr;
 };
 

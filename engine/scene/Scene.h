@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneSystem.h"
 
 namespace engine {
 
@@ -12,13 +13,15 @@ class PhysicsWorld;
 class Scene : public Node {
   public:
     static Scene* create();
-    // A scene whose bodies live in its own physics world.
+    // A scene whose bodies live in its own physics world. The members that name the physics
+    // world are defined with the physics (engine/physics/ScenePhysics.cpp); the scene itself
+    // sees the world as a SceneSystem.
     static Scene* createWithPhysics();
     bool init() override;
     bool initWithPhysics();
 
     // Null for a scene made without physics.
-    PhysicsWorld* getPhysicsWorld() const { return physicsWorld_.get(); }
+    PhysicsWorld* getPhysicsWorld() const;
 
     // Per-frame systems that run after the scheduler: the physics world steps here by the
     // frame's time unless its automatic stepping is off.
@@ -29,7 +32,7 @@ class Scene : public Node {
     ~Scene() override;
 
   private:
-    std::unique_ptr<PhysicsWorld> physicsWorld_;
+    std::unique_ptr<SceneSystem> physicsWorld_;
 };
 
 }  // namespace engine

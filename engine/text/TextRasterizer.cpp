@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
-#include "engine/text/FontLibrary.h"
+#include "engine/text/internal/FontLibrary.h"
 
 namespace engine {
 namespace TextRasterizer {

@@ -69,6 +69,11 @@ class EventDispatcher {
         endDispatch();
     }
 
+    // Scene-graph listeners are ordered by their nodes' draw order under this root (the running
+    // scene; the director hands it over as scenes change). Nodes outside it hear last. Not owned.
+    void setSceneRoot(const Node* root) { sceneRoot_ = root; }
+    const Node* getSceneRoot() const { return sceneRoot_; }
+
     bool isDispatching() const { return dispatchDepth_ > 0; }
     // Registered listeners of one key, pending additions included.
     std::size_t getListenerCount(std::string_view key) const;
@@ -91,6 +96,7 @@ class EventDispatcher {
     using ListenerMap = std::map<std::string, std::vector<EventListener*>, std::less<>>;
     ListenerMap listeners_;
     std::vector<EventListener*> pendingAdditions_;
+    const Node* sceneRoot_ = nullptr;
     int dispatchDepth_ = 0;
     bool hasRemovals_ = false;
     unsigned long nextSequence_ = 0;

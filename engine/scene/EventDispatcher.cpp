@@ -1,4 +1,4 @@
-#include "engine/events/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,9 +6,7 @@
 
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
@@ -246,8 +244,8 @@ void EventDispatcher::sortSceneGraphListeners(std::vector<EventListener*>& liste
         std::find_if(first, listeners.end(), [](const EventListener* l) { return band(l) != 1; });
     std::unordered_map<const Node*, int> order;
     int next = 0;
-    if (Scene* scene = Director::getInstance().getRunningScene()) {
-        assignDrawOrder(scene, order, next);
+    if (sceneRoot_) {
+        assignDrawOrder(sceneRoot_, order, next);
     }
     std::stable_sort(first, last, [&order](const EventListener* a, const EventListener* b) {
         auto ia = order.find(a->getAssociatedNode());
