@@ -4,23 +4,28 @@
 
 namespace engine {
 
-// The shape of every engine factory: set up a freshly made object with one of its init
-// functions and hand it out autoreleased, or free it and return null when the set-up fails.
+// The two shapes of every engine factory. `object` is always a new Ref (one reference, owned by
+// the caller) that the factory hands out autoreleased.
+
+// A new object with nothing to set up, with its own type.
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
+// A new object set up by one of its init functions; freed, and null returned, when the set-up
+// fails. A virtual init runs the most derived override, as a direct call would, so every node
+// factory goes through here and a subclass's init always runs.
 //
-//   Sprite* Sprite::create(const std::string& file) {
-//       return initAndAutorelease(new Sprite(), &Sprite::initWithFile, file);
-//   }
-//
-// `object` is a new Ref (one reference, owned by the caller); a virtual init runs the most
-// derived override, as a direct call would.
+//   Scene* Scene::create() { return initAndAutorelease(new Scene(), &Scene::init); }
 template <typename T, typename Owner, typename... Params, typename... Args>
 T* initAndAutorelease(T* object, bool (Owner::*init)(Params...), Args&&... args) {
     if (!(object->*init)(std::forward<Args>(args)...)) {
         object->release();
         return nullptr;
     }
-    object->autorelease();
-    return object;
+    return autoreleased(object);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Action.h"
@@ -72,13 +73,7 @@ Node::~Node() {
 }
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAndAutorelease(new Node(), &Node::init);
 }
 
 // ---- children ----

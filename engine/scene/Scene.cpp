@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/core/Create.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -12,13 +13,7 @@ Scene::~Scene() {
 }
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return initAndAutorelease(new Scene(), &Scene::init);
 }
 
 bool Scene::init() {

@@ -1,5 +1,6 @@
 #include "engine/sprite/Sprite.h"
 
+#include "engine/core/Create.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -13,9 +14,7 @@ Sprite::Sprite() {
 }
 
 Sprite* Sprite::create() {
-    auto* sprite = new Sprite();
-    sprite->autorelease();
-    return sprite;
+    return initAndAutorelease(new Sprite(), &Sprite::init);
 }
 
 Sprite* Sprite::create(const std::string& pictureFile) {

@@ -1,5 +1,7 @@
 #include "engine/sprite/SpriteFrame.h"
 
+#include "engine/core/Create.h"
+
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& pixelRect) {
@@ -9,9 +11,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& pixelRect) {
         pixelRect.maxY() > static_cast<float>(texture->getHeight())) {
         return nullptr;
     }
-    auto* frame = new SpriteFrame(texture, pixelRect);
-    frame->autorelease();
-    return frame;
+    return autoreleased(new SpriteFrame(texture, pixelRect));
 }
 
 SpriteFrame* SpriteFrame::create(Texture* texture) {
