@@ -5,7 +5,6 @@
 #include "engine/core/Create.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -29,9 +28,7 @@ bool Scene::initWithPhysics() {
         return false;
     // Contacts go to the director's dispatcher while there is a director; the world asks at each
     // contact, so a scene kept past the director's end does not reach a freed one.
-    physicsWorld_ = std::make_unique<PhysicsWorld>(this, []() -> EventDispatcher* {
-        return Director::hasInstance() ? &Director::getInstance().getEventDispatcher() : nullptr;
-    });
+    physicsWorld_ = std::make_unique<PhysicsWorld>(this, &Scene::directorDispatcher);
     return true;
 }
 

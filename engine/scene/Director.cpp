@@ -38,12 +38,12 @@ void Director::destroyInstance() {
         director->nextScene_->release();
         director->nextScene_ = nullptr;
     }
-    AutoreleasePool::instance().drain();
+    AutoreleasePool::getInstance().drain();
     if (director->view_) {
         director->view_->release();
         director->view_ = nullptr;
     }
-    AutoreleasePool::instance().drain();
+    AutoreleasePool::getInstance().drain();
     // Nodes still alive past this point (held by game singletons) must not reach the services.
     instancePointer = nullptr;
     delete director;
@@ -156,7 +156,7 @@ void Director::mainLoop(float dt) {
         runningScene_->visit(*renderer_, DrawContext());
         renderer_->endFrame();
     }
-    AutoreleasePool::instance().drain();
+    AutoreleasePool::getInstance().drain();
     ++totalFrames_;
 }
 

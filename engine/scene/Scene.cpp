@@ -21,6 +21,10 @@ bool Scene::init() {
     return true;
 }
 
+EventDispatcher* Scene::directorDispatcher() {
+    return Director::hasInstance() ? &Director::getInstance().getEventDispatcher() : nullptr;
+}
+
 void Scene::stepSystems(float dt) {
     if (physicsWorld_)
         physicsWorld_->stepFrame(dt);

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class EventDispatcher;
 class PhysicsWorld;
 
 // The root the director shows. Its content size is the visible size.
@@ -32,6 +33,10 @@ class Scene : public Node {
     ~Scene() override;
 
   private:
+    // The director's event dispatcher while there is a director, else null: what a scene hands
+    // the systems it owns, so they never reach the director themselves.
+    static EventDispatcher* directorDispatcher();
+
     std::unique_ptr<SceneSystem> physicsWorld_;
 };
 

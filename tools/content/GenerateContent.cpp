@@ -317,6 +317,6 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     engine::FileUtils::getInstance().setResourceRoot(dir);
     bool ok = writeLogo(dir) && writeTitleBackground(dir) && writeSheets(dir);
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -97,6 +98,13 @@ bool backendAllowedIn(const std::string& backend, const std::string& file) {
     return false;  // JNI: no shared code
 }
 
+// The folders that may include the director: the scene graph it runs, and the widgets and
+// layouts above everything else. Actions, listeners, physics and everything below are handed
+// what they need.
+bool directorAllowedIn(const std::string& folder) {
+    return folder == "scene" || folder == "ui" || folder == "layout";
+}
+
 class Checker {
   public:
     Checker(const fs::path& root, const fs::path& includeDir)
@@ -112,6 +120,8 @@ class Checker {
         if (!includeDir_.empty())
             checkStaging();
         checkTestMirror();
+        checkSingletons();
+        checkEngineDoc();
         return report_;
     }
 
@@ -137,6 +147,9 @@ class Checker {
             if (isInternal(include.target) && isPublicEngineHeader(include.file))
                 problem(where(include) + ": the public header includes the internal " +
                         include.target + " (code outside the engine could not build it)");
+            if (include.target == "engine/scene/Director.h" && !directorAllowedIn(from))
+                problem(where(include) + ": engine/" + from +
+                        "/ reaches the director; hand it what it needs instead");
             if (to != from) {
                 auto& witness = edges_[from][to];
                 if (witness.empty())
@@ -244,6 +257,84 @@ class Checker {
                 problem("tests/engine/" + name + "/ has no engine folder of that name");
             if (!fs::exists(entry.path() / "CMakeLists.txt"))
                 problem("tests/engine/" + name + "/ has no CMakeLists.txt");
+        }
+    }
+
+    // Every engine header, relative to the root.
+    std::vector<std::string> engineHeaders() const {
+        std::vector<std::string> headers;
+        const fs::path engine = root_ / "engine";
+        if (!fs::is_directory(engine))
+            return headers;
+        for (const auto& entry : fs::recursive_directory_iterator(engine)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".h")
+                headers.push_back(fs::relative(entry.path(), root_).generic_string());
+        }
+        std::sort(headers.begin(), headers.end());
+        return headers;
+    }
+
+    static std::string readAll(const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    void checkSingletons() {
+        static const std::regex kStatic(R"(\bstatic\s+([^;(]*?)\b(\w*[Ii]nstance\w*)\s*\()");
+        for (const std::string& header : engineHeaders()) {
+            std::ifstream in(root_ / header);
+            std::string text;
+            for (int line = 1; std::getline(in, text); ++line) {
+                std::smatch match;
+                if (!std::regex_search(text, match, kStatic))
+                    continue;
+                const std::string result = match[1].str();
+                const std::string name = match[2].str();
+                const std::string at = header + ":" + std::to_string(line) + ": ";
+                if (name == "getInstance") {
+                    if (result.find('&') == std::string::npos)
+                        problem(at + "getInstance() returns a reference in the engine");
+                } else if (name != "hasInstance" && name != "destroyInstance") {
+                    problem(at + name +
+                            "(): the engine's singletons are reached through getInstance()");
+                }
+            }
+        }
+    }
+
+    void checkEngineDoc() {
+        const fs::path doc = root_ / "docs" / "engine.md";
+        if (!fs::exists(doc))
+            return;
+        // The headers that declare each class.
+        std::map<std::string, std::vector<std::string>> declaring;
+        static const std::regex kClass(R"(\b(?:class|struct)\s+(\w+)\b[^;]*$)");
+        std::map<std::string, std::string> texts;
+        for (const std::string& header : engineHeaders()) {
+            texts[header] = readAll(root_ / header);
+            std::ifstream in(root_ / header);
+            std::string line;
+            while (std::getline(in, line)) {
+                std::smatch match;
+                if (std::regex_search(line, match, kClass))
+                    declaring[match[1].str()].push_back(header);
+            }
+        }
+        static const std::regex kNamed(R"(`(\w+)::(\w+)(?:\(\))?`)");
+        const std::string text = readAll(doc);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kNamed);
+             it != std::sregex_iterator(); ++it) {
+            const std::string owner = (*it)[1].str();
+            const std::string member = (*it)[2].str();
+            if (owner == "engine")
+                continue;  // a namespace
+            const std::regex declared("\\b" + member + "\\b");
+            bool found = false;
+            for (const std::string& header : declaring[owner])
+                found = found || std::regex_search(texts[header], declared);
+            if (!found)
+                problem("docs/engine.md names " + owner + "::" + member +
+                        ", which no engine header of " + owner + " declares");
         }
     }
 

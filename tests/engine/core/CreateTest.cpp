@@ -39,7 +39,7 @@ TEST_F(CreateTest, AFailedInitFreesTheObjectAndGivesNull) {
     bool freed = false;
     EXPECT_EQ(engine::initAndAutorelease(new Probe(false, freed), &Probe::init), nullptr);
     EXPECT_TRUE(freed) << "freed at once, not left for the pool";
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
 }
 
 TEST_F(CreateTest, ASetUpObjectLivesUntilThePoolDrains) {
@@ -48,7 +48,7 @@ TEST_F(CreateTest, ASetUpObjectLivesUntilThePoolDrains) {
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->referenceCount(), 1u);
     EXPECT_EQ(probe->initCalls, 1);
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     EXPECT_TRUE(freed);
 }
 

@@ -105,7 +105,7 @@ TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainDuringDispatchIsCalledOn
     };
     dispatcher().addEventListenerWithFixedPriority(
         EventListenerCustom::create("e", removeAndAddAgain), 1);
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     dispatcher().dispatchCustomEvent("e");
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
     calls.clear();

@@ -224,7 +224,7 @@ TEST_F(NodeTest, ASiblingRemovedWhileTheParentEntersLeavesOrCleansUpIsSkippedSaf
     remover->onExitVictim = addVictim();
     remover->cleanupVictim = addVictim();
     // Only the parent holds the victims now, so their removal frees them.
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
 
     scene->addChild(parent.get());
     EXPECT_EQ(parent->getChildrenCount(), 3u);

@@ -22,7 +22,11 @@ class LayerCheckTest : public ::testing::Test {
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         write("engine/core/Ref.h", "#pragma once\n");
-        write("engine/scene/Node.h", "#pragma once\n#include \"engine/core/Ref.h\"\n");
+        write("engine/scene/Node.h",
+              "#pragma once\n#include \"engine/core/Ref.h\"\n"
+              "class Node {\n  public:\n    static Node& getInstance();\n"
+              "    void addChild(Node* child);\n};\n");
+        write("docs/engine.md", "| singletons | `Node::getInstance()` | `Node::addChild` |\n");
         write("engine/physics/internal/Native.h", "#pragma once\n#include <chipmunk/chipmunk.h>\n");
         write("engine/physics/Body.h", "#pragma once\n#include \"engine/scene/Node.h\"\n");
         write(
@@ -101,6 +105,8 @@ TEST_F(LayerCheckTest, EachBrokenRuleIsReportedWithWhereItIs) {
         {"engine/physics/Step.cpp", "#include <chipmunk/chipmunk.h>\n",
          "engine/physics/Step.cpp:1: Chipmunk header <chipmunk/chipmunk.h> outside its backend"},
         {"engine/render/Image.h", "#include <SDL.h>\n", "engine/render/Image.h:1: SDL header"},
+        {"engine/physics/Step.cpp", "#include \"engine/scene/Director.h\"\n",
+         "engine/physics/Step.cpp:1: engine/physics/ reaches the director"},
         {"engine/scene/Game.cpp", "#include \"Classes/Frame/MyDebug.h\"\n",
          "the engine includes Classes/Frame/MyDebug.h"},
         {"Classes/Window.cpp", "#include <SDL.h>\n", "Classes/Window.cpp:1: SDL header <SDL.h>"},
@@ -118,6 +124,13 @@ TEST_F(LayerCheckTest, EachBrokenRuleIsReportedWithWhereItIs) {
         {"tests/engine/widgets/CMakeLists.txt", "",
          "tests/engine/widgets/ has no engine folder of that name"},
         {"tests/engine/core/RefTest.cpp", "", "tests/engine/core/ has no CMakeLists.txt"},
+        {"engine/core/Pool.h", "class Pool {\n  public:\n    static Pool& instance();\n};\n",
+         "engine/core/Pool.h:3: instance(): the engine's singletons are reached through "
+         "getInstance()"},
+        {"engine/core/App.h", "    static App* getInstance() { return app_; }\n",
+         "engine/core/App.h:1: getInstance() returns a reference in the engine"},
+        {"docs/engine.md", "`Node::addChild`, `Node::removeChild()`\n",
+         "docs/engine.md names Node::removeChild, which no engine header of Node declares"},
     };
     for (const BrokenRule& rule : cases) {
         SCOPED_TRACE(rule.file);
