@@ -112,10 +112,11 @@ class Checker {
 
     LayerCheck::Report run() {
         const std::vector<Include> engine = readIncludes(root_, "engine");
+        const std::vector<Include> game = readIncludes(root_, "Classes");
         checkEngine(engine);
-        checkGame(readIncludes(root_, "Classes"));
+        checkGame(game);
         checkBackends(engine);
-        checkBackends(readIncludes(root_, "Classes"));
+        checkBackends(game);
         checkBackends(readIncludes(root_, "platform"));
         if (!includeDir_.empty())
             checkStaging();

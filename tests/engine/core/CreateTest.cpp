@@ -33,17 +33,20 @@ class Probe : public engine::Node {
     bool& freed_;
 };
 
-class CreateTest : public EngineFixture {};
+// The flags outlive every probe: the pool frees what a test leaves when the fixture tears down.
+class CreateTest : public EngineFixture {
+  protected:
+    bool freed = false;
+    bool otherFreed = false;
+};
 
 TEST_F(CreateTest, AFailedInitFreesTheObjectAndGivesNull) {
-    bool freed = false;
     EXPECT_EQ(engine::initAndAutorelease(new Probe(false, freed), &Probe::init), nullptr);
     EXPECT_TRUE(freed) << "freed at once, not left for the pool";
     engine::AutoreleasePool::getInstance().drain();
 }
 
 TEST_F(CreateTest, ASetUpObjectLivesUntilThePoolDrains) {
-    bool freed = false;
     Probe* probe = engine::initAndAutorelease(new Probe(true, freed), &Probe::init);
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->referenceCount(), 1u);
@@ -55,24 +58,21 @@ TEST_F(CreateTest, ASetUpObjectLivesUntilThePoolDrains) {
 // The base class's init named through a subclass still runs the subclass's override, so a node
 // factory never skips a kind's own set-up.
 TEST_F(CreateTest, ABaseInitRunsTheMostDerivedOverride) {
-    bool freed = false;
     Probe* probe = engine::initAndAutorelease(new Probe(true, freed), &engine::Node::init);
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->initCalls, 1);
 }
 
 TEST_F(CreateTest, InitArgumentsArePassedThrough) {
-    bool freed = false;
     Probe* probe = engine::initAndAutorelease(new Probe(true, freed), &Probe::initWithName,
                                               std::string("hero"), 7);
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->getName(), "hero");
     EXPECT_EQ(probe->getTag(), 7);
-    bool emptyFreed = false;
-    EXPECT_EQ(engine::initAndAutorelease(new Probe(true, emptyFreed), &Probe::initWithName,
+    EXPECT_EQ(engine::initAndAutorelease(new Probe(true, otherFreed), &Probe::initWithName,
                                          std::string(), 1),
               nullptr);
-    EXPECT_TRUE(emptyFreed);
+    EXPECT_TRUE(otherFreed);
 }
 
 }  // namespace
