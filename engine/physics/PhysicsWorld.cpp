@@ -138,6 +138,11 @@ void PhysicsWorld::setGravity(const Vec2& gravity) {
 }
 
 void PhysicsWorld::step(float dt) {
+    autoStep_ = false;
+    advance(dt);
+}
+
+void PhysicsWorld::advance(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) {
         logf("physics: refused a step of %g s (must be positive and finite)", dt);
         return;

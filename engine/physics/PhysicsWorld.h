@@ -37,7 +37,8 @@ class PhysicsWorld {
     bool isAutoStep() const { return autoStep_; }
 
     // Advances the world by dt seconds (positive and finite; anything else is logged and
-    // ignored). Contacts are reported during the call.
+    // ignored). Contacts are reported during the call. A world has one stepper: stepping it by
+    // hand switches automatic stepping off, so a frame never advances it twice.
     void step(float dt);
 
     // Every body in the world, in the order the bodies joined it.
@@ -45,7 +46,11 @@ class PhysicsWorld {
 
   private:
     friend class PhysicsBody;
+    friend class Scene;
     friend struct ChipmunkSpace;
+
+    // The frame loop's automatic step.
+    void advance(float dt);
 
     void addBody(PhysicsBody* body);
     void removeBody(PhysicsBody* body);

@@ -46,7 +46,7 @@ bool Scene::initWithPhysics() {
 
 void Scene::stepSystems(float dt) {
     if (physicsWorld_ && physicsWorld_->isAutoStep() && dt > 0.0f)
-        physicsWorld_->step(dt);
+        physicsWorld_->advance(dt);
 }
 
 }  // namespace engine
