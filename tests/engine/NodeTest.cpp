@@ -381,4 +381,18 @@ TEST_F(NodeTest, OpacityAndColourCascadeToDescendants) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
+#ifdef CRYPTRAIL_SANITIZER_BUILD
+// The sanitizer tree is the one that runs the engine's asserts: a call that breaks a rule stops
+// the program with the fix in its message.
+TEST(EngineAssertTest, TheSanitizerTreeStopsABrokenCallWithItsFix) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(
+        {
+            engine::RefPtr<Node> node(Node::create());
+            node->addChild(nullptr);
+        },
+        "addChild: child is null");
+}
+#endif
+
 }  // namespace
