@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -41,7 +43,13 @@ class Action : public Ref {
     bool started_ = false;
 
   private:
+    friend class ActionManager;
+
     int tag_ = kInvalidTag;
+    // Where the action manager keeps the action while it runs (null when it does not run), so
+    // that stopping it needs no search.
+    void* managerList_ = nullptr;
+    std::size_t managerIndex_ = 0;
 };
 
 }  // namespace engine
