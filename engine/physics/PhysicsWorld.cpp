@@ -189,7 +189,10 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
 
 void PhysicsWorld::updateMembership(PhysicsBody* body) {
     if (stepping_ || cpSpaceIsLocked(native_->space)) {
-        if (std::find(pending_.begin(), pending_.end(), body) == pending_.end()) {
+        // Listed twice (after waiting in another world meanwhile) is harmless: reconciling
+        // again changes nothing, and each entry holds its own reference.
+        if (body->pendingIn_ != this) {
+            body->pendingIn_ = this;
             body->retain();
             pending_.push_back(body);
         }
@@ -205,6 +208,8 @@ void PhysicsWorld::applyPendingChanges() {
     while (!pending_.empty()) {
         applying_.swap(pending_);
         for (PhysicsBody* body : applying_) {
+            if (body->pendingIn_ == this)
+                body->pendingIn_ = nullptr;
             reconcile(body);
             body->release();
         }
