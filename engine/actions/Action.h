@@ -9,7 +9,8 @@ namespace engine {
 class Node;
 
 // Something that changes a node over time. Actions are run through Node::runAction; a running
-// action belongs to the action manager. `create` and `clone` return autoreleased objects.
+// action belongs to the action manager and runs on one node at a time (run a clone on another).
+// `create` and `clone` return autoreleased objects.
 class Action : public Ref {
   public:
     static constexpr int kInvalidTag = -1;
