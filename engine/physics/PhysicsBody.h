@@ -137,6 +137,9 @@ class PhysicsBody : public NodeBody {
     std::uint64_t syncedVersion_ = 0;
     bool synced_ = false;
     bool badPlaceLogged_ = false;
+    // The world whose list of bodies waiting for Chipmunk holds this one, so that asking again
+    // needs no search.
+    PhysicsWorld* pendingIn_ = nullptr;
 };
 
 }  // namespace engine

@@ -139,6 +139,11 @@ void PhysicsWorld::setGravity(const Vec2& gravity) {
 }
 
 void PhysicsWorld::step(float dt) {
+    autoStep_ = false;
+    advance(dt);
+}
+
+void PhysicsWorld::advance(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) {
         logf("physics: refused a step of %g s (must be positive and finite)", dt);
         return;
@@ -157,7 +162,7 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::stepFrame(float dt) {
     if (autoStep_ && dt > 0.0f)
-        step(dt);
+        advance(dt);
 }
 
 // ---- membership ----
@@ -190,7 +195,10 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
 
 void PhysicsWorld::updateMembership(PhysicsBody* body) {
     if (stepping_ || cpSpaceIsLocked(native_->space)) {
-        if (std::find(pending_.begin(), pending_.end(), body) == pending_.end()) {
+        // Listed twice (after waiting in another world meanwhile) is harmless: reconciling
+        // again changes nothing, and each entry holds its own reference.
+        if (body->pendingIn_ != this) {
+            body->pendingIn_ = this;
             body->retain();
             pending_.push_back(body);
         }
@@ -206,6 +214,8 @@ void PhysicsWorld::applyPendingChanges() {
     while (!pending_.empty()) {
         applying_.swap(pending_);
         for (PhysicsBody* body : applying_) {
+            if (body->pendingIn_ == this)
+                body->pendingIn_ = nullptr;
             reconcile(body);
             body->release();
         }

@@ -45,9 +45,11 @@ class PhysicsWorld : public SceneSystem {
     bool isAutoStep() const { return autoStep_; }
 
     // Advances the world by dt seconds (positive and finite; anything else is logged and
-    // ignored). Contacts are reported during the call.
+    // ignored). Contacts are reported during the call. A world has one stepper: stepping it by
+    // hand switches automatic stepping off, so a frame never advances it twice.
     void step(float dt);
-    // The scene's frame: a step by dt unless automatic stepping is off or dt is not positive.
+    // The scene's frame, the automatic step: by dt unless automatic stepping is off or dt is
+    // not positive.
     void stepFrame(float dt) override;
 
     // Every body in the world, in the order the bodies joined it.
@@ -56,6 +58,9 @@ class PhysicsWorld : public SceneSystem {
   private:
     friend class PhysicsBody;
     friend struct ChipmunkSpace;
+
+    // One step, by hand or automatic.
+    void advance(float dt);
 
     void addBody(PhysicsBody* body);
     void removeBody(PhysicsBody* body);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -12,8 +13,12 @@ class Node;
 // stopped action is released. Safe against changes made by the actions themselves.
 class ActionManager {
   public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
 
+    // An action runs on one node at a time; run a clone on another.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(const Node* target);
@@ -28,16 +33,29 @@ class ActionManager {
     void update(float dt);
 
   private:
+    // One node's actions in the order they started. A stopped action leaves an empty slot until
+    // the next tidy-up, so that indices held by the actions stay valid meanwhile.
     struct TargetActions {
+        const Node* target = nullptr;
         std::vector<Action*> actions;
+        std::size_t running = 0;
         bool paused = false;
+        // All its actions were removed at once: it no longer answers for its node.
+        bool dropped = false;
     };
-    void detach(TargetActions& entry, std::size_t index);
 
-    std::unordered_map<const Node*, TargetActions> targets_;
-    std::vector<const Node*> updateOrder_;
-    std::vector<const Node*> orderScratch_;
-    std::vector<Action*> stepping_;
+    TargetActions* find(const Node* target) const;
+    void detach(TargetActions& entry, std::size_t index);
+    // After an update: drops emptied and dropped targets and closes the empty slots, one pass
+    // for everything removed since the last one.
+    void tidy();
+
+    std::unordered_map<const Node*, TargetActions*> byTarget_;
+    // Update order: targets in the order they got their first action.
+    std::vector<std::unique_ptr<TargetActions>> order_;
+    std::vector<std::unique_ptr<TargetActions>> spare_;
+    bool updating_ = false;
+    bool untidy_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/events/EventListenerCustom.h"
@@ -87,6 +89,8 @@ class EventDispatcher {
     void registerListener(EventListener* listener);
     void insertListener(EventListener* listener);
     void sortSceneGraphListeners(std::vector<EventListener*>& listeners);
+    // The running scene's nodes in draw order, built again only after the tree changed.
+    const std::unordered_map<const Node*, int>& drawOrder();
     void unregister(EventListener* listener);
     void setPausedForTarget(const Node* node, bool recursive, bool paused);
     void dispatchTouchOneByOne(TouchPhase phase, Touch* touch, bool& swallowed);
@@ -100,6 +104,11 @@ class EventDispatcher {
     int dispatchDepth_ = 0;
     bool hasRemovals_ = false;
     unsigned long nextSequence_ = 0;
+
+    std::unordered_map<const Node*, int> drawOrder_;
+    const Node* drawOrderRoot_ = nullptr;
+    std::uint64_t drawOrderTreeVersion_ = 0;
+    bool drawOrderBuilt_ = false;
 };
 
 }  // namespace engine
