@@ -140,6 +140,9 @@ class PhysicsBody : public NodeBody {
     // The world whose list of bodies waiting for Chipmunk holds this one, so that asking again
     // needs no search.
     PhysicsWorld* pendingIn_ = nullptr;
+    // Where the body joined its world's list. Bodies only ever leave before it or join after it,
+    // so it is an upper bound of the body's place there.
+    std::size_t joinedAt_ = 0;
 };
 
 }  // namespace engine

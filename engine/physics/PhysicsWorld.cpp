@@ -169,6 +169,7 @@ void PhysicsWorld::stepFrame(float dt) {
 
 void PhysicsWorld::addBody(PhysicsBody* body) {
     body->retain();
+    body->joinedAt_ = bodies_.size();
     bodies_.push_back(body);
     body->world_ = this;
     body->synced_ = false;
@@ -184,10 +185,27 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* body) {
-    auto it = std::find(bodies_.begin(), bodies_.end(), body);
-    if (it == bodies_.end())
+    // The body sits between the start and where it joined; searching from both ends at once
+    // finds it at once when bodies leave oldest first (segments scrolling away) or newest first.
+    if (bodies_.empty())
         return;
-    bodies_.erase(it);
+    std::size_t low = 0;
+    std::size_t high = std::min(body->joinedAt_, bodies_.size() - 1) + 1;
+    std::size_t found = bodies_.size();
+    while (low < high) {
+        if (bodies_[low] == body) {
+            found = low;
+            break;
+        }
+        if (bodies_[--high] == body) {
+            found = high;
+            break;
+        }
+        ++low;
+    }
+    if (found == bodies_.size())
+        return;
+    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(found));
     body->world_ = nullptr;
     updateMembership(body);
     body->release();

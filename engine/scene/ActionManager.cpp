@@ -138,7 +138,7 @@ void ActionManager::resumeTarget(const Node* target) {
 void ActionManager::update(float dt) {
     // Targets and actions added while stepping sit past the counts taken here: they start on
     // the next frame. Removed ones leave empty slots, so the indices stay valid.
-    updating_ = true;
+    ++updating_;
     const std::size_t targetCount = order_.size();
     for (std::size_t t = 0; t < targetCount; ++t) {
         TargetActions* entry = order_[t].get();
@@ -156,12 +156,12 @@ void ActionManager::update(float dt) {
                 detach(*entry, i);
         }
     }
-    updating_ = false;
+    --updating_;
     tidy();
 }
 
 void ActionManager::tidy() {
-    if (updating_ || !untidy_)
+    if (updating_ > 0 || !untidy_)
         return;
     untidy_ = false;
     auto kept = order_.begin();

@@ -54,7 +54,8 @@ class ActionManager {
     // Update order: targets in the order they got their first action.
     std::vector<std::unique_ptr<TargetActions>> order_;
     std::vector<std::unique_ptr<TargetActions>> spare_;
-    bool updating_ = false;
+    // Nesting depth of update(): slots close only once the outermost one ends.
+    int updating_ = 0;
     bool untidy_ = false;
 };
 
