@@ -122,6 +122,7 @@ class Checker {
             checkStaging();
         checkTestMirror();
         checkSingletons();
+        checkFactories();
         checkEngineDoc();
         return report_;
     }
@@ -299,6 +300,30 @@ class Checker {
                     problem(at + name +
                             "(): the engine's singletons are reached through getInstance()");
                 }
+            }
+        }
+    }
+
+    // Engine factories hand out new objects through engine/core/Create.h, so each one frees a
+    // failed object and runs a node's init the same way.
+    void checkFactories() {
+        static const std::regex kAutorelease(R"((->|\.)autorelease\(\))");
+        const fs::path engine = root_ / "engine";
+        if (!fs::is_directory(engine))
+            return;
+        for (const auto& entry : fs::recursive_directory_iterator(engine)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".cpp")
+                continue;
+            const std::string relative = fs::relative(entry.path(), root_).generic_string();
+            if (engineFolderOf(relative) == "core")
+                continue;
+            std::ifstream in(entry.path());
+            std::string text;
+            for (int line = 1; std::getline(in, text); ++line) {
+                if (std::regex_search(text, kAutorelease))
+                    problem(relative + ":" + std::to_string(line) +
+                            ": a factory autoreleases by hand; use autoreleased() or "
+                            "initAndAutorelease() (engine/core/Create.h)");
             }
         }
     }

@@ -18,6 +18,7 @@
 //   and no loose test sources;
 // - one singleton shape: `static T& getInstance()` (with `hasInstance()` and `destroyInstance()`
 //   where the instance may be missing or ended), no other static accessor of an instance;
+// - engine factories hand out new objects through engine/core/Create.h;
 // - docs/engine.md tells the truth: every `Class::member` it names is declared in that class's
 //   engine header.
 class LayerCheck {

@@ -129,6 +129,10 @@ TEST_F(LayerCheckTest, EachBrokenRuleIsReportedWithWhereItIs) {
          "getInstance()"},
         {"engine/core/App.h", "    static App* getInstance() { return app_; }\n",
          "engine/core/App.h:1: getInstance() returns a reference in the engine"},
+        {"engine/scene/Shape.cpp",
+         "Shape* Shape::create() {\n    auto* s = new Shape();\n"
+         "    s->autorelease();\n    return s;\n}\n",
+         "engine/scene/Shape.cpp:3: a factory autoreleases by hand"},
         {"docs/engine.md", "`Node::addChild`, `Node::removeChild()`\n",
          "docs/engine.md names Node::removeChild, which no engine header of Node declares"},
     };
