@@ -87,7 +87,7 @@ bool WriteSaveFromInput(const char* szName, const std::uint8_t* pucData, std::si
 
 void EndInput() {
     engine::Director::destroyInstance();
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
 }
 
 void Check(bool bCondition, const char* szWhat) {

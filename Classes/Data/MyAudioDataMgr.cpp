@@ -162,15 +162,6 @@ void MyAudioDataMgr::SetVolumeOfKind(AudioType eType, float fVolume) {
     }
 }
 
-void MyAudioDataMgr::RegistEventThemeChange() {
-    RegistCustomEvent(_poThemeListener, EVENT_THEME_CHANGE, 2,
-                      [this](engine::EventCustom* poEvent) { OnEventThemeChange(poEvent); });
-}
-
-void MyAudioDataMgr::UnregistEventThemeChange() {
-    UnregistCustomEvent(_poThemeListener);
-}
-
 void MyAudioDataMgr::OnEventThemeChange(engine::EventCustom* poEvent) {
     const int* piTheme = static_cast<const int*>(poEvent->getUserData());
     if (piTheme)

@@ -4,6 +4,7 @@
 
 #include "Classes/Data/AudioData.h"
 #include "Classes/Data/MyJsonTable.h"
+#include "Classes/Data/MyThemeListener.h"
 
 namespace engine {
 class EventCustom;
@@ -12,7 +13,7 @@ class EventListenerCustom;
 
 // Every sound of the game by its sound index, with one file per theme, and the two volumes
 // kept in the key-value store.
-class MyAudioDataMgr {
+class MyAudioDataMgr : public MyThemeListener<MyAudioDataMgr> {
   public:
     static MyAudioDataMgr* GetInstance();
     static void Release();
@@ -44,8 +45,6 @@ class MyAudioDataMgr {
     }
     const std::map<int, AudioData*>& GetDataMap() const { return _oRows.GetMap(); }
 
-    void RegistEventThemeChange();
-    void UnregistEventThemeChange();
     void OnEventThemeChange(engine::EventCustom* poEvent);
 
   private:
@@ -59,6 +58,5 @@ class MyAudioDataMgr {
     AudioPathData* _poDefaultPath = nullptr;
     float _fEffectVolume = 1.0f;
     float _fMusicVolume = 1.0f;
-    engine::EventListenerCustom* _poThemeListener = nullptr;
     int _iThemeIndex = 0;
 };

@@ -78,15 +78,6 @@ void MyLevelDataMgr::InitCache() {
     _uiCursor = 0;
 }
 
-void MyLevelDataMgr::RegistEventGameStateChange() {
-    RegistCustomEvent(_poGameStateListener, EVENT_GAME_STATE_CHANGE, 1,
-                      [this](engine::EventCustom* poEvent) { OnEventGameStateChange(poEvent); });
-}
-
-void MyLevelDataMgr::UnregistEventGameStateChange() {
-    UnregistCustomEvent(_poGameStateListener);
-}
-
 void MyLevelDataMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
     if (MyGameStateMgr::GetEventGameState(poEvent) == GameState_Wait)
         InitCache();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/Data/LevelData.h"
+#include "Classes/Data/MyGameStateListener.h"
 
 namespace engine {
 class EventCustom;
@@ -12,7 +13,7 @@ class EventListenerCustom;
 
 // The level bands: what the floors of each range of levels offer. Lookups walk a cursor that
 // only moves forward, so one run asks with rising levels and each new run restarts it.
-class MyLevelDataMgr {
+class MyLevelDataMgr : public MyGameStateListener<MyLevelDataMgr> {
   public:
     static MyLevelDataMgr* GetInstance();
     static void Release();
@@ -28,8 +29,6 @@ class MyLevelDataMgr {
     // Bands sorted by start level.
     const std::vector<LevelData*>& GetList() const { return _vecList; }
 
-    void RegistEventGameStateChange();
-    void UnregistEventGameStateChange();
     void OnEventGameStateChange(engine::EventCustom* poEvent);
 
   private:
@@ -37,7 +36,6 @@ class MyLevelDataMgr {
     ~MyLevelDataMgr();
 
     static MyLevelDataMgr* _poInstance;
-    engine::EventListenerCustom* _poGameStateListener = nullptr;
     std::vector<std::unique_ptr<LevelData>> _vecOwned;
     std::vector<LevelData*> _vecList;
     std::size_t _uiCursor = 0;

@@ -84,15 +84,6 @@ void MyOriginDataMgr::InitRandomList(int eThemeType, unsigned short usOriginMask
     }
 }
 
-void MyOriginDataMgr::RegistEventThemeChange() {
-    RegistCustomEvent(_poThemeListener, EVENT_THEME_CHANGE, 2,
-                      [this](engine::EventCustom* poEvent) { OnEventThemeChange(poEvent); });
-}
-
-void MyOriginDataMgr::UnregistEventThemeChange() {
-    UnregistCustomEvent(_poThemeListener);
-}
-
 void MyOriginDataMgr::RegistEventOriginUpdate() {
     RegistCustomEvent(_poOriginListener, EVENT_ORIGIN_UPDATE, 2,
                       [this](engine::EventCustom* poEvent) { OnEventOriginUpdate(poEvent); });

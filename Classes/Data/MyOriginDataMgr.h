@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/Data/MyJsonTable.h"
+#include "Classes/Data/MyThemeListener.h"
 #include "Classes/Data/OriginData.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class EventListenerCustom;
 }  // namespace engine
 
 // The partner table, and the partners the current theme and its owned roles allow.
-class MyOriginDataMgr {
+class MyOriginDataMgr : public MyThemeListener<MyOriginDataMgr> {
   public:
     static MyOriginDataMgr* GetInstance();
     static void Release();
@@ -29,8 +30,6 @@ class MyOriginDataMgr {
     const std::map<unsigned short, OriginData*>& GetDataMap() const { return _oRows.GetMap(); }
     const std::vector<OriginData*>& GetRandomList() const { return _vecRandom; }
 
-    void RegistEventThemeChange();
-    void UnregistEventThemeChange();
     void RegistEventOriginUpdate();
     void UnregistEventOriginUpdate();
     void OnEventThemeChange(engine::EventCustom* poEvent);
@@ -41,7 +40,6 @@ class MyOriginDataMgr {
     ~MyOriginDataMgr();
 
     static MyOriginDataMgr* _poInstance;
-    engine::EventListenerCustom* _poThemeListener = nullptr;
     engine::EventListenerCustom* _poOriginListener = nullptr;
     MyTableRows<unsigned short, OriginData> _oRows;
     OriginData* _poDefault = nullptr;

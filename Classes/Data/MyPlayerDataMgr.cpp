@@ -237,15 +237,6 @@ int MyPlayerDataMgr::GetCheckedNowLevel() const {
     return static_cast<int>((_uNowLevelCheck ^ _uCheckKey) * uInverse);
 }
 
-void MyPlayerDataMgr::RegistEventGameStateChange() {
-    RegistCustomEvent(_poGameStateListener, EVENT_GAME_STATE_CHANGE, 1,
-                      [this](engine::EventCustom* poEvent) { OnEventGameStateChange(poEvent); });
-}
-
-void MyPlayerDataMgr::UnregistEventGameStateChange() {
-    UnregistCustomEvent(_poGameStateListener);
-}
-
 void MyPlayerDataMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
     if (MyGameStateMgr::GetEventGameState(poEvent) == GameState_Wait)
         ClearGameKeep();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Classes/Data/MyGameStateListener.h"
 #include "Classes/Data/SaveDataMgr.h"
 #include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Platform/ParsePlayerData.h"
@@ -15,7 +16,7 @@ class EventListenerCustom;
 // automatically: callers call SaveData() after changes they want kept. Members are read
 // directly by the game; the run's level and rescued count change only through SetNowLevel and
 // AddRescued, which keep their check copies.
-class MyPlayerDataMgr {
+class MyPlayerDataMgr : public MyGameStateListener<MyPlayerDataMgr> {
   public:
     static MyPlayerDataMgr* GetInstance();
     static void Release();
@@ -51,8 +52,6 @@ class MyPlayerDataMgr {
     // The run's level as its check copy holds it.
     int GetCheckedNowLevel() const;
 
-    void RegistEventGameStateChange();
-    void UnregistEventGameStateChange();
     void OnEventGameStateChange(engine::EventCustom* poEvent);
 
     // Fills a cloud record from the local data (the record is zeroed first).
@@ -62,7 +61,6 @@ class MyPlayerDataMgr {
     // The player kept the local data: only the cloud record's identifier is adopted.
     void ActiveLocalData();
 
-    engine::EventListenerCustom* _poGameStateListener = nullptr;
     SaveDataMgr _oSaveData;
     bool _bNewPlayer = false;
     int _iCoin = 0;

@@ -152,15 +152,6 @@ int MyRoleDataMgr::GetThemeRoleCount(int iThemeIndex) const {
     return _iThemeRoleCount[iThemeIndex];
 }
 
-void MyRoleDataMgr::RegistEventThemeChange() {
-    RegistCustomEvent(_poThemeListener, EVENT_THEME_CHANGE, 2,
-                      [this](engine::EventCustom* poEvent) { OnEventThemeChange(poEvent); });
-}
-
-void MyRoleDataMgr::UnregistEventThemeChange() {
-    UnregistCustomEvent(_poThemeListener);
-}
-
 void MyRoleDataMgr::RegistEventRoleListUpdate() {
     RegistCustomEvent(_poRoleListListener, EVENT_ROLE_LIST_UPDATE, 1,
                       [this](engine::EventCustom* poEvent) { OnEventRoleListUpdate(poEvent); });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/Data/MyJsonTable.h"
+#include "Classes/Data/MyThemeListener.h"
 #include "Classes/Data/RoleData.h"
 #include "Classes/Data/RoleSaveData.h"
 
@@ -14,7 +15,7 @@ class EventListenerCustom;
 
 // The role table: rows by identifier, per theme in table order, and the owned roles of the
 // current theme by the partner kind they can stand for.
-class MyRoleDataMgr {
+class MyRoleDataMgr : public MyThemeListener<MyRoleDataMgr> {
   public:
     static MyRoleDataMgr* GetInstance();
     static void Release();
@@ -44,8 +45,6 @@ class MyRoleDataMgr {
     }
     int GetThemeType() const { return _eThemeType; }
 
-    void RegistEventThemeChange();
-    void UnregistEventThemeChange();
     void RegistEventRoleListUpdate();
     void UnregistEventRoleListUpdate();
     void OnEventThemeChange(engine::EventCustom* poEvent);
@@ -62,6 +61,5 @@ class MyRoleDataMgr {
     std::map<int, RoleData*> _mapThemeRole[THEME_COUNT];
     int _iThemeRoleCount[THEME_COUNT] = {0, 0, 0, 0};
     std::map<unsigned short, std::vector<RoleData*>> _mapRandom;
-    engine::EventListenerCustom* _poThemeListener = nullptr;
     engine::EventListenerCustom* _poRoleListListener = nullptr;
 };

@@ -97,24 +97,6 @@ void MySegmentDataMgr::InitRandomMap() {
         oEntry.second.Lock();
 }
 
-void MySegmentDataMgr::RegistEventGameStateChange() {
-    RegistCustomEvent(_poGameStateListener, EVENT_GAME_STATE_CHANGE, 1,
-                      [this](engine::EventCustom* poEvent) { OnEventGameStateChange(poEvent); });
-}
-
-void MySegmentDataMgr::UnregistEventGameStateChange() {
-    UnregistCustomEvent(_poGameStateListener);
-}
-
-void MySegmentDataMgr::RegistEventThemeChange() {
-    RegistCustomEvent(_poThemeListener, EVENT_THEME_CHANGE, 2,
-                      [this](engine::EventCustom* poEvent) { OnEventThemeChange(poEvent); });
-}
-
-void MySegmentDataMgr::UnregistEventThemeChange() {
-    UnregistCustomEvent(_poThemeListener);
-}
-
 void MySegmentDataMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
     if (MyGameStateMgr::GetEventGameState(poEvent) == GameState_Wait)
         InitRandomMap();

@@ -2,8 +2,10 @@
 
 #include <map>
 
+#include "Classes/Data/MyGameStateListener.h"
 #include "Classes/Data/MyJsonTable.h"
 #include "Classes/Data/MyRandomList.h"
+#include "Classes/Data/MyThemeListener.h"
 #include "Classes/Data/SegmentData.h"
 
 namespace engine {
@@ -12,7 +14,8 @@ class EventListenerCustom;
 }  // namespace engine
 
 // The segment table: hand-made layouts of the shaft, drawn by kind and level.
-class MySegmentDataMgr {
+class MySegmentDataMgr : public MyGameStateListener<MySegmentDataMgr>,
+                         public MyThemeListener<MySegmentDataMgr> {
   public:
     typedef MyRandomList<SegmentData> RandomSegment;
 
@@ -33,10 +36,6 @@ class MySegmentDataMgr {
     const std::map<unsigned short, SegmentData*>& GetDataMap() const { return _oRows.GetMap(); }
     const std::map<int, RandomSegment>& GetRandomMap() const { return _mapRandom; }
 
-    void RegistEventGameStateChange();
-    void UnregistEventGameStateChange();
-    void RegistEventThemeChange();
-    void UnregistEventThemeChange();
     void OnEventGameStateChange(engine::EventCustom* poEvent);
     void OnEventThemeChange(engine::EventCustom* poEvent);
 
@@ -45,8 +44,6 @@ class MySegmentDataMgr {
     ~MySegmentDataMgr();
 
     static MySegmentDataMgr* _poInstance;
-    engine::EventListenerCustom* _poGameStateListener = nullptr;
-    engine::EventListenerCustom* _poThemeListener = nullptr;
     MyTableRows<unsigned short, SegmentData> _oRows;
     SegmentData* _poDefault = nullptr;
     std::map<int, RandomSegment> _mapRandom;

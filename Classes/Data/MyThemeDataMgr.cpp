@@ -103,15 +103,6 @@ void MyThemeDataMgr::ChangeTheme(int eType) {
     }
 }
 
-void MyThemeDataMgr::RegistEventThemeChange() {
-    RegistCustomEvent(_poThemeListener, EVENT_THEME_CHANGE, 2,
-                      [this](engine::EventCustom* poEvent) { OnEventThemeChange(poEvent); });
-}
-
-void MyThemeDataMgr::UnregistEventThemeChange() {
-    UnregistCustomEvent(_poThemeListener);
-}
-
 void MyThemeDataMgr::OnEventThemeChange(engine::EventCustom* poEvent) {
     const int* piTheme = static_cast<const int*>(poEvent->getUserData());
     if (piTheme)

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Classes/Data/MyJsonTable.h"
+#include "Classes/Data/MyThemeListener.h"
 #include "Classes/Data/ThemeData.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ class EventListenerCustom;
 }  // namespace engine
 
 // The theme table and the current theme, whose folder is a search path while it is current.
-class MyThemeDataMgr {
+class MyThemeDataMgr : public MyThemeListener<MyThemeDataMgr> {
   public:
     static MyThemeDataMgr* GetInstance();
     static void Release();
@@ -28,8 +29,6 @@ class MyThemeDataMgr {
 
     const std::map<int, ThemeData*>& GetDataMap() const { return _oRows.GetMap(); }
 
-    void RegistEventThemeChange();
-    void UnregistEventThemeChange();
     // Swaps the theme's folder in the search paths and its sheet out of the frame cache.
     void OnEventThemeChange(engine::EventCustom* poEvent);
     void ChangeTheme(int eType);
@@ -42,5 +41,4 @@ class MyThemeDataMgr {
     MyTableRows<int, ThemeData> _oRows;
     ThemeData* _poDefault = nullptr;
     ThemeData* _poCurrent = nullptr;
-    engine::EventListenerCustom* _poThemeListener = nullptr;
 };

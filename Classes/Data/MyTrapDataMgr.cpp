@@ -112,24 +112,6 @@ void MyTrapDataMgr::InitRandomMap() {
         oEntry.second.Lock();
 }
 
-void MyTrapDataMgr::RegistEventGameStateChange() {
-    RegistCustomEvent(_poGameStateListener, EVENT_GAME_STATE_CHANGE, 1,
-                      [this](engine::EventCustom* poEvent) { OnEventGameStateChange(poEvent); });
-}
-
-void MyTrapDataMgr::UnregistEventGameStateChange() {
-    UnregistCustomEvent(_poGameStateListener);
-}
-
-void MyTrapDataMgr::RegistEventThemeChange() {
-    RegistCustomEvent(_poThemeListener, EVENT_THEME_CHANGE, 2,
-                      [this](engine::EventCustom* poEvent) { OnEventThemeChange(poEvent); });
-}
-
-void MyTrapDataMgr::UnregistEventThemeChange() {
-    UnregistCustomEvent(_poThemeListener);
-}
-
 void MyTrapDataMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
     if (MyGameStateMgr::GetEventGameState(poEvent) == GameState_Wait)
         InitRandomMap();

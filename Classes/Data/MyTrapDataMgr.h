@@ -2,8 +2,10 @@
 
 #include <map>
 
+#include "Classes/Data/MyGameStateListener.h"
 #include "Classes/Data/MyJsonTable.h"
 #include "Classes/Data/MyRandomList.h"
+#include "Classes/Data/MyThemeListener.h"
 #include "Classes/Data/TrapData.h"
 
 namespace engine {
@@ -12,7 +14,8 @@ class EventListenerCustom;
 }  // namespace engine
 
 // The trap table, with one weighted draw list per placement for the current theme.
-class MyTrapDataMgr {
+class MyTrapDataMgr : public MyGameStateListener<MyTrapDataMgr>,
+                      public MyThemeListener<MyTrapDataMgr> {
   public:
     typedef MyRandomList<TrapData> RandomTrap;
 
@@ -34,10 +37,6 @@ class MyTrapDataMgr {
     const std::map<unsigned short, TrapData*>& GetDataMap() const { return _oRows.GetMap(); }
     const std::map<int, RandomTrap>& GetRandomMap() const { return _mapRandom; }
 
-    void RegistEventGameStateChange();
-    void UnregistEventGameStateChange();
-    void RegistEventThemeChange();
-    void UnregistEventThemeChange();
     void OnEventGameStateChange(engine::EventCustom* poEvent);
     void OnEventThemeChange(engine::EventCustom* poEvent);
 
@@ -46,8 +45,6 @@ class MyTrapDataMgr {
     ~MyTrapDataMgr();
 
     static MyTrapDataMgr* _poInstance;
-    engine::EventListenerCustom* _poGameStateListener = nullptr;
-    engine::EventListenerCustom* _poThemeListener = nullptr;
     MyTableRows<unsigned short, TrapData> _oRows;
     TrapData* _poDefault = nullptr;
     std::map<int, RandomTrap> _mapRandom;

@@ -9,6 +9,7 @@
 #include "engine/actions/Delay.h"
 #include "engine/actions/Fade.h"
 #include "engine/actions/Sequence.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
@@ -46,6 +47,10 @@ bool LogoScene::init() {
 
 void LogoScene::onEnter() {
     engine::Node::onEnter();
+    // Physics advances only through the game's clock (MyTimeMgr), never by the frame loop too.
+    auto* poScene = dynamic_cast<engine::Scene*>(getParent());
+    if (poScene && poScene->getPhysicsWorld())
+        poScene->getPhysicsWorld()->setAutoStep(false);
     MyDebug::Log(LogType_Scene, "LogoScene: logo scene entered");
     MyPlatformInterface::GetInstance()->RequestOClikInterstitialAd();
     _poLogo->setOpacity(0);

@@ -218,7 +218,7 @@ class GameWorld {
         MyPlayerDataMgr::Release();
         MyRoleDataMgr::Release();
         MySetUp::Release();
-        engine::AutoreleasePool::instance().drain();
+        engine::AutoreleasePool::getInstance().drain();
         std::error_code error;
         std::filesystem::remove_all(figureDir_, error);
         std::filesystem::remove_all(dataDir_, error);

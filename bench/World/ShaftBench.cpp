@@ -149,7 +149,7 @@ struct ShaftWorld {
     void GameStep() {
         MySpeedMgr::GetInstance()->UpdateSpeed(MySetUp::_TIME_SPEED);
         poScene->getPhysicsWorld()->step(MySetUp::_TIME_SPEED);
-        engine::AutoreleasePool::instance().drain();
+        engine::AutoreleasePool::getInstance().drain();
     }
 
     std::size_t PooledSegments() const {
@@ -183,7 +183,7 @@ void BM_ShaftStep(benchmark::State& roState) {
         Clock::time_point oMiddle = Clock::now();
         roWorld.poScene->getPhysicsWorld()->step(MySetUp::_TIME_SPEED);
         Clock::time_point oEnd = Clock::now();
-        engine::AutoreleasePool::instance().drain();
+        engine::AutoreleasePool::getInstance().drain();
         double dFirst = std::chrono::duration<double>(oMiddle - oStart).count();
         double dSecond = std::chrono::duration<double>(oEnd - oMiddle).count();
         dBookkeeping += dFirst;

@@ -10,7 +10,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/text/TextRasterizer.h"
 
 #ifndef CRYPTRAIL_RESOURCE_DIR
@@ -36,7 +36,7 @@ void BM_BuildTitlePage(benchmark::State& state) {
     for (auto _ : state) {
         engine::Node* page = engine::LayoutReader::createNode("HeadPage_2.csb");
         benchmark::DoNotOptimize(page);
-        engine::AutoreleasePool::instance().drain();
+        engine::AutoreleasePool::getInstance().drain();
     }
 }
 BENCHMARK(BM_BuildTitlePage)->Unit(benchmark::kMicrosecond);
@@ -67,7 +67,7 @@ void BM_RenderScoreText(benchmark::State& state) {
     for (auto _ : state) {
         engine::Texture* text = engine::TextRasterizer::render(style, std::to_string(++score));
         benchmark::DoNotOptimize(text);
-        engine::AutoreleasePool::instance().drain();
+        engine::AutoreleasePool::getInstance().drain();
     }
 }
 BENCHMARK(BM_RenderScoreText)->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,4 @@
-#include "engine/actions/ActionList.h"
+#include "engine/actions/internal/ActionList.h"
 
 namespace engine {
 

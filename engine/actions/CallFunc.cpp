@@ -1,11 +1,11 @@
 #include "engine/actions/CallFunc.h"
 
+#include "engine/core/Create.h"
+
 namespace engine {
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-    auto* action = new CallFunc(std::move(function));
-    action->autorelease();
-    return action;
+    return autoreleased(new CallFunc(std::move(function)));
 }
 
 void CallFunc::startWithTarget(Node* target) {

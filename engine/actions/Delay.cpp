@@ -1,11 +1,11 @@
 #include "engine/actions/Delay.h"
 
+#include "engine/core/Create.h"
+
 namespace engine {
 
 DelayTime* DelayTime::create(float duration) {
-    auto* action = new DelayTime(duration);
-    action->autorelease();
-    return action;
+    return autoreleased(new DelayTime(duration));
 }
 
 }  // namespace engine

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/Create.h"
+
 namespace engine {
 
 EaseOut* EaseOut::create(Action* action, float rate) {
     if (!action || action->getDuration() < 0.0f || rate <= 0.0f)
         return nullptr;
-    auto* ease = new EaseOut(action, rate);
-    ease->autorelease();
-    return ease;
+    return autoreleased(new EaseOut(action, rate));
 }
 
 EaseOut* EaseOut::clone() const {

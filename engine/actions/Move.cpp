@@ -1,13 +1,12 @@
 #include "engine/actions/Move.h"
 
+#include "engine/core/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* action = new MoveBy(duration, delta);
-    action->autorelease();
-    return action;
+    return autoreleased(new MoveBy(duration, delta));
 }
 
 MoveBy* MoveBy::clone() const {
@@ -28,9 +27,7 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* action = new MoveTo(duration, position);
-    action->autorelease();
-    return action;
+    return autoreleased(new MoveTo(duration, position));
 }
 
 MoveTo* MoveTo::clone() const {

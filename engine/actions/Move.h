@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/math/Vec2.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Create.h"
+
 namespace engine {
 
 Repeat::Repeat(Action* action, unsigned times)
@@ -10,9 +12,7 @@ Repeat::Repeat(Action* action, unsigned times)
 Repeat* Repeat::create(Action* action, unsigned times) {
     if (!action || action->getDuration() < 0.0f || times == 0)
         return nullptr;
-    auto* repeat = new Repeat(action, times);
-    repeat->autorelease();
-    return repeat;
+    return autoreleased(new Repeat(action, times));
 }
 
 Repeat* Repeat::clone() const {
@@ -53,9 +53,7 @@ void Repeat::update(float t) {
 RepeatForever* RepeatForever::create(Action* action) {
     if (!action || action->getDuration() < 0.0f)
         return nullptr;
-    auto* repeat = new RepeatForever(action);
-    repeat->autorelease();
-    return repeat;
+    return autoreleased(new RepeatForever(action));
 }
 
 RepeatForever* RepeatForever::clone() const {

@@ -1,13 +1,12 @@
 #include "engine/actions/Rotate.h"
 
+#include "engine/core/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    auto* action = new RotateBy(duration, degrees);
-    action->autorelease();
-    return action;
+    return autoreleased(new RotateBy(duration, degrees));
 }
 
 RotateBy* RotateBy::clone() const {
@@ -28,9 +27,7 @@ void RotateBy::update(float t) {
 }
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    auto* action = new RotateTo(duration, degrees);
-    action->autorelease();
-    return action;
+    return autoreleased(new RotateTo(duration, degrees));
 }
 
 RotateTo* RotateTo::clone() const {

@@ -1,13 +1,12 @@
 #include "engine/actions/Scale.h"
 
+#include "engine/core/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* action = new ScaleTo(duration, scaleX, scaleY);
-    action->autorelease();
-    return action;
+    return autoreleased(new ScaleTo(duration, scaleX, scaleY));
 }
 
 ScaleTo* ScaleTo::clone() const {

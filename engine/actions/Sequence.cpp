@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionList.h"
+#include "engine/actions/internal/ActionList.h"
+#include "engine/core/Create.h"
 
 namespace engine {
 
@@ -22,8 +23,7 @@ Sequence* Sequence::create(const std::vector<Action*>& actions) {
         total += action->getDuration();
     }
     sequence->duration_ = total;
-    sequence->autorelease();
-    return sequence;
+    return autoreleased(sequence);
 }
 
 Sequence* Sequence::clone() const {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionList.h"
+#include "engine/actions/internal/ActionList.h"
+#include "engine/core/Create.h"
 
 namespace engine {
 
@@ -20,8 +21,7 @@ Spawn* Spawn::create(const std::vector<Action*>& actions) {
     auto* spawn = new Spawn(longest);
     for (Action* action : kept)
         spawn->actions_.emplace_back(action);
-    spawn->autorelease();
-    return spawn;
+    return autoreleased(spawn);
 }
 
 Spawn* Spawn::clone() const {

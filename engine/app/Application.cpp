@@ -19,6 +19,11 @@ Application::Application() {
     instance_ = this;
 }
 
+Application& Application::getInstance() {
+    assert(instance_ && "Application::getInstance: the host has not made the application yet");
+    return *instance_;
+}
+
 Application::~Application() {
     if (instance_ == this)
         instance_ = nullptr;

@@ -22,7 +22,9 @@ class Application {
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    static Application* getInstance() { return instance_; }
+    // The application the host made; there must be one (hasInstance() says whether there is).
+    static Application& getInstance();
+    static bool hasInstance() { return instance_ != nullptr; }
 
     // Called before the surface exists; sets the attributes with setContextAttributes().
     virtual void initContextAttributes() {}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Create.h"
+
 namespace engine {
 
 View::View(const std::string& title, const Size& frameSize)
@@ -10,9 +12,7 @@ View::View(const std::string& title, const Size& frameSize)
 }
 
 View* View::create(const std::string& title, const Size& frameSize) {
-    auto* view = new View(title, frameSize);
-    view->autorelease();
-    return view;
+    return autoreleased(new View(title, frameSize));
 }
 
 void View::setFrameSize(const Size& frameSize) {

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-AutoreleasePool& AutoreleasePool::instance() {
+AutoreleasePool& AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
     return pool;
 }

@@ -10,7 +10,7 @@ class Ref;
 // drawing each frame.
 class AutoreleasePool {
   public:
-    static AutoreleasePool& instance();
+    static AutoreleasePool& getInstance();
 
     void add(Ref* object);
     // Releases every queued object once, in the order they were queued.

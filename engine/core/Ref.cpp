@@ -21,7 +21,7 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
-    AutoreleasePool::instance().add(this);
+    AutoreleasePool::getInstance().add(this);
     return this;
 }
 

@@ -1,4 +1,6 @@
 #include "engine/events/EventListenerCustom.h"
+
+#include "engine/core/Create.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 
@@ -8,21 +10,15 @@ const char* const EventListenerTouchOneByOne::kListenerKey = "__touch_one_by_one
 const char* const EventListenerTouchAllAtOnce::kListenerKey = "__touch_all_at_once";
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName, Callback callback) {
-    auto* listener = new EventListenerCustom(eventName, std::move(callback));
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerCustom(eventName, std::move(callback)));
 }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerTouchOneByOne());
 }
 
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
-    auto* listener = new EventListenerTouchAllAtOnce();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerTouchAllAtOnce());
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace engine {
@@ -19,52 +20,15 @@ struct KindInfo {
     const char* name;
     NodeKind kind;
     bool widget;
-    std::set<std::string> keys;
 };
-
-const std::set<std::string>& commonKeys() {
-    static const std::set<std::string> keys = {
-        "kind",     "name", "tag",     "position", "anchor", "size",    "scale",
-        "rotation", "z",    "visible", "opacity",  "color",  "children"};
-    return keys;
-}
-
-const std::set<std::string>& widgetKeys() {
-    static const std::set<std::string> keys = {"touchEnabled", "enabled", "bright",
-                                               "swallowTouches"};
-    return keys;
-}
 
 const std::vector<KindInfo>& kinds() {
     static const std::vector<KindInfo> table = {
-        {"node", NodeKind::Node, false, {}},
-        {"sprite", NodeKind::Sprite, false, {"picture", "source", "flipX", "flipY"}},
-        {"image", NodeKind::ImageView, true, {"picture", "source", "stretch"}},
-        {"button", NodeKind::Button, true, {"normal", "pressed", "disabled", "source"}},
-        {"text",
-         NodeKind::Text,
-         true,
-         {"text", "font", "fontSize", "textColor", "outline", "shadow"}},
-        {"textField",
-         NodeKind::TextField,
-         true,
-         {"text", "placeholder", "font", "fontSize", "textColor", "placeholderColor", "maxLength",
-          "password"}},
-        {"checkBox",
-         NodeKind::CheckBox,
-         true,
-         {"background", "backgroundSelected", "cross", "backgroundDisabled", "crossDisabled",
-          "source", "selected"}},
-        {"listView",
-         NodeKind::ListView,
-         true,
-         {"backgroundColor", "backgroundImage", "source", "clipping", "direction", "itemsMargin",
-          "bounce"}},
-        {"panel",
-         NodeKind::Panel,
-         true,
-         {"backgroundColor", "backgroundImage", "source", "clipping"}},
-        {"clip", NodeKind::ClippingRect, false, {"region", "clipping"}},
+        {"node", NodeKind::Node, false},        {"sprite", NodeKind::Sprite, false},
+        {"image", NodeKind::ImageView, true},   {"button", NodeKind::Button, true},
+        {"text", NodeKind::Text, true},         {"textField", NodeKind::TextField, true},
+        {"checkBox", NodeKind::CheckBox, true}, {"listView", NodeKind::ListView, true},
+        {"panel", NodeKind::Panel, true},       {"clip", NodeKind::ClippingRect, false},
     };
     return table;
 }
@@ -158,6 +122,33 @@ class Reader {
         return true;
     }
 
+    // One reader per field type, for the property table.
+    bool read(const Value& v, const std::string& where, std::string& out) {
+        return string(v, where, out);
+    }
+    bool read(const Value& v, const std::string& where, int& out) { return integer(v, where, out); }
+    bool read(const Value& v, const std::string& where, float& out) {
+        return number(v, where, out);
+    }
+    bool read(const Value& v, const std::string& where, bool& out) {
+        return boolean(v, where, out);
+    }
+    bool read(const Value& v, const std::string& where, Vec2& out) { return vec2(v, where, out); }
+    bool read(const Value& v, const std::string& where, Color3B& out) {
+        return color3(v, where, out);
+    }
+    bool read(const Value& v, const std::string& where, Color4B& out) {
+        return color4(v, where, out);
+    }
+    template <typename T>
+    bool read(const Value& v, const std::string& where, std::optional<T>& out) {
+        T value{};
+        if (!read(v, where, value))
+            return false;
+        out = value;
+        return true;
+    }
+
   private:
     static std::uint8_t toByte(float value) { return static_cast<std::uint8_t>(value); }
     bool bytes(const float* n, int count, const std::string& where) {
@@ -171,35 +162,229 @@ class Reader {
 
 bool parseNode(Reader& r, const Value& v, const std::string& where, NodeDef& node);
 
-bool parsePictures(Reader& r, const Value& v, const std::string& where, NodeDef& node,
-                   const std::set<std::string>& keys) {
+// ---- the node properties ----
+
+// A property's reader: `v` is its value, `where` names it in errors.
+using ReadProperty = bool (*)(Reader& r, const Value& v, const std::string& where, NodeDef& node);
+
+// A field read as it is, by its type.
+template <auto Field>
+bool field(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    return r.read(v, where, node.*Field);
+}
+
+// A picture by its property name; the "source" property (read after the pictures) says where
+// every picture of the node comes from.
+bool picture(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    const std::string key = where.substr(where.rfind('.') + 1);
+    PictureDef picture;
+    if (!r.string(v, where, picture.name))
+        return false;
+    if (!picture.name.empty())
+        node.pictures[key] = picture;
+    return true;
+}
+
+bool pictureSource(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    std::string text;
+    if (!r.string(v, where, text))
+        return false;
     ui::PictureSource source = ui::PictureSource::Sheet;
-    if (v.HasMember("source")) {
-        std::string text;
-        if (!r.string(v["source"], where + ".source", text))
-            return false;
-        if (text == "file") {
-            source = ui::PictureSource::File;
-        } else if (text != "sheet") {
-            return r.fail(where + ".source", "must be \"sheet\" or \"file\"");
-        }
+    if (text == "file") {
+        source = ui::PictureSource::File;
+    } else if (text != "sheet") {
+        return r.fail(where, "must be \"sheet\" or \"file\"");
     }
-    static const char* const pictureKeys[] = {"picture",       "normal",
-                                              "pressed",       "disabled",
-                                              "background",    "backgroundSelected",
-                                              "cross",         "backgroundDisabled",
-                                              "crossDisabled", "backgroundImage"};
-    for (const char* key : pictureKeys) {
-        if (!keys.count(key) || !v.HasMember(key))
-            continue;
-        PictureDef picture;
-        picture.source = source;
-        if (!r.string(v[key], where + "." + key, picture.name))
-            return false;
-        if (!picture.name.empty())
-            node.pictures[key] = picture;
+    for (auto& entry : node.pictures)
+        entry.second.source = source;
+    return true;
+}
+
+bool kind(Reader&, const Value&, const std::string&, NodeDef&) {
+    return true;  // read before the others: it decides which properties the node may carry
+}
+
+bool size(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    Vec2 size;
+    if (!r.vec2(v, where, size))
+        return false;
+    if (size.x < 0.0f || size.y < 0.0f)
+        return r.fail(where, "must not be negative");
+    node.size = Size(size.x, size.y);
+    return true;
+}
+
+bool scale(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    if (v.IsNumber()) {
+        node.scale = Vec2(v.GetFloat(), v.GetFloat());
+        return true;
+    }
+    return r.vec2(v, where, node.scale);
+}
+
+bool opacity(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    int opacity = 0;
+    if (!r.integer(v, where, opacity))
+        return false;
+    if (opacity < 0 || opacity > 255)
+        return r.fail(where, "goes from 0 to 255");
+    node.opacity = static_cast<std::uint8_t>(opacity);
+    return true;
+}
+
+bool fontSize(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    if (!r.number(v, where, node.fontSize))
+        return false;
+    if (node.fontSize <= 0.0f)
+        return r.fail(where, "must be above 0");
+    return true;
+}
+
+bool outline(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    if (!v.IsObject() || !v.HasMember("size") || !v.HasMember("color"))
+        return r.fail(where, "must be {\"size\": n, \"color\": [r, g, b, a]}");
+    if (!r.integer(v["size"], where + ".size", node.outlineSize) ||
+        !r.color4(v["color"], where + ".color", node.outlineColor)) {
+        return false;
+    }
+    if (node.outlineSize < 0)
+        return r.fail(where + ".size", "must not be negative");
+    return true;
+}
+
+bool shadow(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    if (!v.IsObject() || !v.HasMember("offset") || !v.HasMember("color"))
+        return r.fail(where, "must be {\"offset\": [x, y], \"color\": [r, g, b, a]}");
+    if (!r.vec2(v["offset"], where + ".offset", node.shadowOffset) ||
+        !r.color4(v["color"], where + ".color", node.shadowColor)) {
+        return false;
+    }
+    node.shadow = true;
+    return true;
+}
+
+bool direction(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    std::string direction;
+    if (!r.string(v, where, direction))
+        return false;
+    if (direction == "horizontal") {
+        node.direction = ui::ListDirection::Horizontal;
+    } else if (direction != "vertical") {
+        return r.fail(where, "must be \"vertical\" or \"horizontal\"");
     }
     return true;
+}
+
+bool region(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    float n[4];
+    if (!r.numbers(v, where, 4, n, "[x, y, width, height]"))
+        return false;
+    node.region = Rect(n[0], n[1], n[2], n[3]);
+    return true;
+}
+
+bool children(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
+    if (!v.IsArray())
+        return r.fail(where, "must be a list of nodes");
+    if (r.depth >= kMaxNodeDepth && !v.Empty())
+        return r.fail(where, "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+    const auto& table = kinds();
+    for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
+        NodeDef child;
+        std::string childWhere = where + "[" + std::to_string(i) + "]";
+        ++r.depth;
+        const bool read = parseNode(r, v[i], childWhere, child);
+        --r.depth;
+        if (!read)
+            return false;
+        if (node.kind == NodeKind::ListView) {
+            auto childInfo = std::find_if(table.begin(), table.end(), [&child](const KindInfo& k) {
+                return k.kind == child.kind;
+            });
+            if (!childInfo->widget)
+                return r.fail(childWhere, "list items must be widgets");
+        }
+        node.children.push_back(std::move(child));
+    }
+    return true;
+}
+
+// The kinds that carry a property, as bits.
+using KindSet = unsigned;
+constexpr KindSet bit(NodeKind kind) {
+    return 1u << static_cast<unsigned>(kind);
+}
+constexpr KindSet kAllKinds = ~0u;
+constexpr KindSet kWidgets = bit(NodeKind::ImageView) | bit(NodeKind::Button) |
+                             bit(NodeKind::Text) | bit(NodeKind::TextField) |
+                             bit(NodeKind::CheckBox) | bit(NodeKind::ListView) |
+                             bit(NodeKind::Panel);
+constexpr KindSet kTexts = bit(NodeKind::Text) | bit(NodeKind::TextField);
+constexpr KindSet kContainers = bit(NodeKind::ListView) | bit(NodeKind::Panel);
+constexpr KindSet kPictured = bit(NodeKind::Sprite) | bit(NodeKind::ImageView) |
+                              bit(NodeKind::Button) | bit(NodeKind::CheckBox) | kContainers;
+
+struct Property {
+    const char* key;
+    KindSet kinds;
+    ReadProperty read;
+};
+
+// Every node property: which kinds carry it and how it is read. Unknown keys are refused by the
+// same table, and properties are read in its order (so a picture's source comes after the
+// pictures).
+const std::vector<Property>& properties() {
+    static const std::vector<Property> table = {
+        {"kind", kAllKinds, kind},
+        {"name", kAllKinds, field<&NodeDef::name>},
+        {"tag", kAllKinds, field<&NodeDef::tag>},
+        {"position", kAllKinds, field<&NodeDef::position>},
+        {"anchor", kAllKinds, field<&NodeDef::anchor>},
+        {"size", kAllKinds, size},
+        {"scale", kAllKinds, scale},
+        {"rotation", kAllKinds, field<&NodeDef::rotation>},
+        {"z", kAllKinds, field<&NodeDef::zOrder>},
+        {"visible", kAllKinds, field<&NodeDef::visible>},
+        {"opacity", kAllKinds, opacity},
+        {"color", kAllKinds, field<&NodeDef::color>},
+        {"touchEnabled", kWidgets, field<&NodeDef::touchEnabled>},
+        {"enabled", kWidgets, field<&NodeDef::enabled>},
+        {"bright", kWidgets, field<&NodeDef::bright>},
+        {"swallowTouches", kWidgets, field<&NodeDef::swallowTouches>},
+        {"picture", bit(NodeKind::Sprite) | bit(NodeKind::ImageView), picture},
+        {"normal", bit(NodeKind::Button), picture},
+        {"pressed", bit(NodeKind::Button), picture},
+        {"disabled", bit(NodeKind::Button), picture},
+        {"background", bit(NodeKind::CheckBox), picture},
+        {"backgroundSelected", bit(NodeKind::CheckBox), picture},
+        {"cross", bit(NodeKind::CheckBox), picture},
+        {"backgroundDisabled", bit(NodeKind::CheckBox), picture},
+        {"crossDisabled", bit(NodeKind::CheckBox), picture},
+        {"backgroundImage", kContainers, picture},
+        {"source", kPictured, pictureSource},
+        {"flipX", bit(NodeKind::Sprite), field<&NodeDef::flipX>},
+        {"flipY", bit(NodeKind::Sprite), field<&NodeDef::flipY>},
+        {"stretch", bit(NodeKind::ImageView), field<&NodeDef::stretch>},
+        {"text", kTexts, field<&NodeDef::text>},
+        {"placeholder", bit(NodeKind::TextField), field<&NodeDef::placeholder>},
+        {"font", kTexts, field<&NodeDef::font>},
+        {"fontSize", kTexts, fontSize},
+        {"textColor", kTexts, field<&NodeDef::textColor>},
+        {"placeholderColor", bit(NodeKind::TextField), field<&NodeDef::placeholderColor>},
+        {"outline", bit(NodeKind::Text), outline},
+        {"shadow", bit(NodeKind::Text), shadow},
+        {"maxLength", bit(NodeKind::TextField), field<&NodeDef::maxLength>},
+        {"password", bit(NodeKind::TextField), field<&NodeDef::password>},
+        {"selected", bit(NodeKind::CheckBox), field<&NodeDef::selected>},
+        {"backgroundColor", kContainers, field<&NodeDef::backgroundColor>},
+        {"clipping", kContainers | bit(NodeKind::ClippingRect), field<&NodeDef::clipping>},
+        {"direction", bit(NodeKind::ListView), direction},
+        {"itemsMargin", bit(NodeKind::ListView), field<&NodeDef::itemsMargin>},
+        {"bounce", bit(NodeKind::ListView), field<&NodeDef::bounce>},
+        {"region", bit(NodeKind::ClippingRect), region},
+        {"children", kAllKinds, children},
+    };
+    return table;
 }
 
 bool parseNode(Reader& r, const Value& v, const std::string& where, NodeDef& node) {
@@ -214,179 +399,19 @@ bool parseNode(Reader& r, const Value& v, const std::string& where, NodeDef& nod
     if (info == table.end())
         return r.fail(where + ".kind", "unknown kind \"" + kindName + "\"");
     node.kind = info->kind;
+    const auto& props = properties();
     for (const auto& member : v.GetObject()) {
-        std::string key = member.name.GetString();
-        if (!commonKeys().count(key) && !info->keys.count(key) &&
-            !(info->widget && widgetKeys().count(key))) {
+        const std::string key = member.name.GetString();
+        auto property = std::find_if(props.begin(), props.end(),
+                                     [&key](const Property& p) { return key == p.key; });
+        if (property == props.end() || !(property->kinds & bit(node.kind)))
             return r.fail(where + "." + key, "is not a property of kind \"" + kindName + "\"");
-        }
     }
-    auto has = [&v](const char* key) { return v.HasMember(key); };
-    auto at = [&where](const char* key) { return where + "." + key; };
-    if (has("name") && !r.string(v["name"], at("name"), node.name))
-        return false;
-    if (has("tag") && !r.integer(v["tag"], at("tag"), node.tag))
-        return false;
-    if (has("position") && !r.vec2(v["position"], at("position"), node.position))
-        return false;
-    if (has("anchor")) {
-        Vec2 anchor;
-        if (!r.vec2(v["anchor"], at("anchor"), anchor))
+    for (const Property& property : props) {
+        auto member = v.FindMember(property.key);
+        if (member != v.MemberEnd() &&
+            !property.read(r, member->value, where + "." + property.key, node))
             return false;
-        node.anchor = anchor;
-    }
-    if (has("size")) {
-        Vec2 size;
-        if (!r.vec2(v["size"], at("size"), size))
-            return false;
-        if (size.x < 0.0f || size.y < 0.0f)
-            return r.fail(at("size"), "must not be negative");
-        node.size = Size(size.x, size.y);
-    }
-    if (has("scale")) {
-        const Value& scale = v["scale"];
-        if (scale.IsNumber()) {
-            node.scale = Vec2(scale.GetFloat(), scale.GetFloat());
-        } else if (!r.vec2(scale, at("scale"), node.scale)) {
-            return false;
-        }
-    }
-    if (has("rotation") && !r.number(v["rotation"], at("rotation"), node.rotation))
-        return false;
-    if (has("z") && !r.integer(v["z"], at("z"), node.zOrder))
-        return false;
-    if (has("visible") && !r.boolean(v["visible"], at("visible"), node.visible))
-        return false;
-    if (has("opacity")) {
-        int opacity = 0;
-        if (!r.integer(v["opacity"], at("opacity"), opacity))
-            return false;
-        if (opacity < 0 || opacity > 255)
-            return r.fail(at("opacity"), "goes from 0 to 255");
-        node.opacity = static_cast<std::uint8_t>(opacity);
-    }
-    if (has("color") && !r.color3(v["color"], at("color"), node.color))
-        return false;
-    if (has("touchEnabled")) {
-        bool enabled = false;
-        if (!r.boolean(v["touchEnabled"], at("touchEnabled"), enabled))
-            return false;
-        node.touchEnabled = enabled;
-    }
-    if (has("enabled") && !r.boolean(v["enabled"], at("enabled"), node.enabled))
-        return false;
-    if (has("bright") && !r.boolean(v["bright"], at("bright"), node.bright))
-        return false;
-    if (has("swallowTouches") &&
-        !r.boolean(v["swallowTouches"], at("swallowTouches"), node.swallowTouches))
-        return false;
-    if (!parsePictures(r, v, where, node, info->keys))
-        return false;
-    if (has("flipX") && !r.boolean(v["flipX"], at("flipX"), node.flipX))
-        return false;
-    if (has("flipY") && !r.boolean(v["flipY"], at("flipY"), node.flipY))
-        return false;
-    if (has("stretch") && !r.boolean(v["stretch"], at("stretch"), node.stretch))
-        return false;
-    if (has("text") && !r.string(v["text"], at("text"), node.text))
-        return false;
-    if (has("placeholder") && !r.string(v["placeholder"], at("placeholder"), node.placeholder))
-        return false;
-    if (has("font") && !r.string(v["font"], at("font"), node.font))
-        return false;
-    if (has("fontSize")) {
-        if (!r.number(v["fontSize"], at("fontSize"), node.fontSize))
-            return false;
-        if (node.fontSize <= 0.0f)
-            return r.fail(at("fontSize"), "must be above 0");
-    }
-    if (has("textColor") && !r.color4(v["textColor"], at("textColor"), node.textColor))
-        return false;
-    if (has("placeholderColor") &&
-        !r.color4(v["placeholderColor"], at("placeholderColor"), node.placeholderColor))
-        return false;
-    if (has("outline")) {
-        const Value& outline = v["outline"];
-        if (!outline.IsObject() || !outline.HasMember("size") || !outline.HasMember("color")) {
-            return r.fail(at("outline"), "must be {\"size\": n, \"color\": [r, g, b, a]}");
-        }
-        if (!r.integer(outline["size"], at("outline.size"), node.outlineSize) ||
-            !r.color4(outline["color"], at("outline.color"), node.outlineColor)) {
-            return false;
-        }
-        if (node.outlineSize < 0)
-            return r.fail(at("outline.size"), "must not be negative");
-    }
-    if (has("shadow")) {
-        const Value& shadow = v["shadow"];
-        if (!shadow.IsObject() || !shadow.HasMember("offset") || !shadow.HasMember("color")) {
-            return r.fail(at("shadow"), "must be {\"offset\": [x, y], \"color\": [r, g, b, a]}");
-        }
-        if (!r.vec2(shadow["offset"], at("shadow.offset"), node.shadowOffset) ||
-            !r.color4(shadow["color"], at("shadow.color"), node.shadowColor)) {
-            return false;
-        }
-        node.shadow = true;
-    }
-    if (has("maxLength") && !r.integer(v["maxLength"], at("maxLength"), node.maxLength))
-        return false;
-    if (has("password") && !r.boolean(v["password"], at("password"), node.password))
-        return false;
-    if (has("selected") && !r.boolean(v["selected"], at("selected"), node.selected))
-        return false;
-    if (has("backgroundColor") &&
-        !r.color4(v["backgroundColor"], at("backgroundColor"), node.backgroundColor))
-        return false;
-    if (has("clipping")) {
-        bool clipping = false;
-        if (!r.boolean(v["clipping"], at("clipping"), clipping))
-            return false;
-        node.clipping = clipping;
-    }
-    if (has("direction")) {
-        std::string direction;
-        if (!r.string(v["direction"], at("direction"), direction))
-            return false;
-        if (direction == "horizontal") {
-            node.direction = ui::ListDirection::Horizontal;
-        } else if (direction != "vertical") {
-            return r.fail(at("direction"), "must be \"vertical\" or \"horizontal\"");
-        }
-    }
-    if (has("itemsMargin") && !r.number(v["itemsMargin"], at("itemsMargin"), node.itemsMargin))
-        return false;
-    if (has("bounce") && !r.boolean(v["bounce"], at("bounce"), node.bounce))
-        return false;
-    if (has("region")) {
-        float n[4];
-        if (!r.numbers(v["region"], at("region"), 4, n, "[x, y, width, height]"))
-            return false;
-        node.region = Rect(n[0], n[1], n[2], n[3]);
-    }
-    if (has("children")) {
-        const Value& children = v["children"];
-        if (!children.IsArray())
-            return r.fail(at("children"), "must be a list of nodes");
-        if (r.depth >= kMaxNodeDepth && !children.Empty())
-            return r.fail(at("children"),
-                          "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
-        for (rapidjson::SizeType i = 0; i < children.Size(); ++i) {
-            NodeDef child;
-            std::string childWhere = where + ".children[" + std::to_string(i) + "]";
-            ++r.depth;
-            const bool read = parseNode(r, children[i], childWhere, child);
-            --r.depth;
-            if (!read)
-                return false;
-            if (node.kind == NodeKind::ListView) {
-                auto childInfo =
-                    std::find_if(table.begin(), table.end(),
-                                 [&child](const KindInfo& k) { return k.kind == child.kind; });
-                if (!childInfo->widget)
-                    return r.fail(childWhere, "list items must be widgets");
-            }
-            node.children.push_back(std::move(child));
-        }
     }
     return true;
 }

@@ -1,13 +1,12 @@
 #include "engine/layout/LayoutRoot.h"
 
+#include "engine/core/Create.h"
 #include "engine/scene/NodeCloner.h"
 
 namespace engine {
 
 LayoutRoot* LayoutRoot::create(const std::string& sourceFile) {
-    auto* root = new LayoutRoot(sourceFile);
-    root->autorelease();
-    return root;
+    return initAndAutorelease(new LayoutRoot(sourceFile), &LayoutRoot::init);
 }
 
 Node* LayoutRoot::clone() const {

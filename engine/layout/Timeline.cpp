@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutRoot.h"
@@ -50,16 +51,13 @@ Timeline::Timeline(std::shared_ptr<const TimelineDef> definition)
 Timeline* Timeline::create(TimelineDef definition) {
     if (definition.framesPerSecond <= 0.0f)
         definition.framesPerSecond = 60.0f;
-    auto* timeline = new Timeline(std::make_shared<const TimelineDef>(std::move(definition)));
-    timeline->autorelease();
-    return timeline;
+    return autoreleased(new Timeline(std::make_shared<const TimelineDef>(std::move(definition))));
 }
 
 Action* Timeline::clone() const {
     auto* copy = new Timeline(definition_);
     copy->speed_ = speed_;
-    copy->autorelease();
-    return copy;
+    return autoreleased(copy);
 }
 
 double Timeline::frameInterval() const {

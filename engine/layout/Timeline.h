@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/core/RefPtr.h"
 #include "engine/layout/TimelineDef.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "engine/physics/EventListenerPhysicsContact.h"
 
+#include "engine/core/Create.h"
+
 namespace engine {
 
 const char* const EventListenerPhysicsContact::kListenerKey = "__physics_contact";
 
 EventListenerPhysicsContact* EventListenerPhysicsContact::create() {
-    auto* listener = new EventListenerPhysicsContact();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerPhysicsContact());
 }
 
 }  // namespace engine

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/physics/ChipmunkBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/ChipmunkBody.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -154,8 +155,7 @@ PhysicsBody* PhysicsBody::createWithShapes(PhysicsShape::Kind kind, const Physic
     // A mass too small for a float counts as none.
     body->mass_ = static_cast<float>(mass) > 0.0f ? static_cast<float>(mass) : 1.0f;
     body->applyFilter();
-    body->autorelease();
-    return body;
+    return autoreleased(body);
 }
 
 // ---- motion ----

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Ref.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/PhysicsShape.h"
+#include "engine/scene/NodeBody.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ struct ChipmunkBody;
 // Masks: two bodies are reported to contact listeners when each one's category is in the other's
 // contact-test mask, and they push each other when each one's category is in the other's
 // collision mask.
-class PhysicsBody : public Ref {
+class PhysicsBody : public NodeBody {
   public:
     static constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
 
@@ -93,10 +93,10 @@ class PhysicsBody : public Ref {
 
     // Called by the node: attachment, and entering or leaving the stage (joins or leaves the
     // running scene's world).
-    virtual void onAttachedToNode(Node* node) { node_ = node; }
-    virtual void onDetachedFromNode() { node_ = nullptr; }
-    virtual void onNodeEnter();
-    virtual void onNodeExit();
+    void onAttachedToNode(Node* node) override { node_ = node; }
+    void onDetachedFromNode() override { node_ = nullptr; }
+    void onNodeEnter() override;
+    void onNodeExit() override;
 
   protected:
     PhysicsBody(PhysicsShape::Kind kind, const PhysicsMaterial& material);
@@ -137,6 +137,12 @@ class PhysicsBody : public Ref {
     std::uint64_t syncedVersion_ = 0;
     bool synced_ = false;
     bool badPlaceLogged_ = false;
+    // The world whose list of bodies waiting for Chipmunk holds this one, so that asking again
+    // needs no search.
+    PhysicsWorld* pendingIn_ = nullptr;
+    // Where the body joined its world's list. Bodies only ever leave before it or join after it,
+    // so it is an upper bound of the body's place there.
+    std::size_t joinedAt_ = 0;
 };
 
 }  // namespace engine

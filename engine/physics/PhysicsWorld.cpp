@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/physics/ChipmunkBody.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
-#include "engine/scene/Director.h"
+#include "engine/physics/internal/ChipmunkBody.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -108,8 +107,10 @@ struct ChipmunkSpace {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Scene* scene)
-    : scene_(scene), native_(std::make_unique<ChipmunkSpace>(this)) {
+PhysicsWorld::PhysicsWorld(Scene* scene, DispatcherSource dispatcher)
+    : scene_(scene),
+      dispatcher_(std::move(dispatcher)),
+      native_(std::make_unique<ChipmunkSpace>(this)) {
     bodies_.reserve(256);
     sharedContacts_.reserve(16);
     pending_.reserve(32);
@@ -138,6 +139,11 @@ void PhysicsWorld::setGravity(const Vec2& gravity) {
 }
 
 void PhysicsWorld::step(float dt) {
+    autoStep_ = false;
+    advance(dt);
+}
+
+void PhysicsWorld::advance(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) {
         logf("physics: refused a step of %g s (must be positive and finite)", dt);
         return;
@@ -154,10 +160,16 @@ void PhysicsWorld::step(float dt) {
     placeNodesAtBodies();
 }
 
+void PhysicsWorld::stepFrame(float dt) {
+    if (autoStep_ && dt > 0.0f)
+        advance(dt);
+}
+
 // ---- membership ----
 
 void PhysicsWorld::addBody(PhysicsBody* body) {
     body->retain();
+    body->joinedAt_ = bodies_.size();
     bodies_.push_back(body);
     body->world_ = this;
     body->synced_ = false;
@@ -173,10 +185,27 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* body) {
-    auto it = std::find(bodies_.begin(), bodies_.end(), body);
-    if (it == bodies_.end())
+    // The body sits between the start and where it joined; searching from both ends at once
+    // finds it at once when bodies leave oldest first (segments scrolling away) or newest first.
+    if (bodies_.empty())
         return;
-    bodies_.erase(it);
+    std::size_t low = 0;
+    std::size_t high = std::min(body->joinedAt_, bodies_.size() - 1) + 1;
+    std::size_t found = bodies_.size();
+    while (low < high) {
+        if (bodies_[low] == body) {
+            found = low;
+            break;
+        }
+        if (bodies_[--high] == body) {
+            found = high;
+            break;
+        }
+        ++low;
+    }
+    if (found == bodies_.size())
+        return;
+    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(found));
     body->world_ = nullptr;
     updateMembership(body);
     body->release();
@@ -184,7 +213,10 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
 
 void PhysicsWorld::updateMembership(PhysicsBody* body) {
     if (stepping_ || cpSpaceIsLocked(native_->space)) {
-        if (std::find(pending_.begin(), pending_.end(), body) == pending_.end()) {
+        // Listed twice (after waiting in another world meanwhile) is harmless: reconciling
+        // again changes nothing, and each entry holds its own reference.
+        if (body->pendingIn_ != this) {
+            body->pendingIn_ = this;
             body->retain();
             pending_.push_back(body);
         }
@@ -200,6 +232,8 @@ void PhysicsWorld::applyPendingChanges() {
     while (!pending_.empty()) {
         applying_.swap(pending_);
         for (PhysicsBody* body : applying_) {
+            if (body->pendingIn_ == this)
+                body->pendingIn_ = nullptr;
             reconcile(body);
             body->release();
         }
@@ -368,11 +402,16 @@ bool PhysicsWorld::leaveSharedContact(PhysicsBody* a, PhysicsBody* b) {
     return false;
 }
 
+EventDispatcher* PhysicsWorld::currentDispatcher() const {
+    return dispatcher_ ? dispatcher_() : nullptr;
+}
+
 bool PhysicsWorld::dispatchBegin(PhysicsContact& contact) {
-    if (!Director::hasInstance())
+    EventDispatcher* dispatcher = currentDispatcher();
+    if (!dispatcher)
         return true;
     bool allowed = true;
-    Director::getInstance().getEventDispatcher().forEachListener(
+    dispatcher->forEachListener(
         EventListenerPhysicsContact::kListenerKey, [&](EventListener* listener) {
             auto* physics = static_cast<EventListenerPhysicsContact*>(listener);
             if (physics->onContactBegin && !physics->onContactBegin(contact))
@@ -383,9 +422,10 @@ bool PhysicsWorld::dispatchBegin(PhysicsContact& contact) {
 }
 
 void PhysicsWorld::dispatchSeparate(PhysicsContact& contact) {
-    if (!Director::hasInstance())
+    EventDispatcher* dispatcher = currentDispatcher();
+    if (!dispatcher)
         return;
-    Director::getInstance().getEventDispatcher().forEachListener(
+    dispatcher->forEachListener(
         EventListenerPhysicsContact::kListenerKey, [&](EventListener* listener) {
             auto* physics = static_cast<EventListenerPhysicsContact*>(listener);
             if (physics->onContactSeparate)

@@ -10,20 +10,6 @@ std::size_t slotFor(const Node* node, std::size_t mask) {
     return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
 }
 
-// The node's own transform, without trigonometry for the common unrotated node.
-AffineTransform localTransform(const Node& node) {
-    if (node.getRotation() != 0.0f)
-        return node.getNodeToParentTransform();
-    AffineTransform t;
-    t.a = node.getScaleX();
-    t.d = node.getScaleY();
-    const Size& size = node.getContentSize();
-    const Vec2& anchor = node.getAnchorPoint();
-    t.tx = node.getPositionX() - t.a * anchor.x * size.width;
-    t.ty = node.getPositionY() - t.d * anchor.y * size.height;
-    return t;
-}
-
 }  // namespace
 
 WorldPlaceCache::WorldPlaceCache() : entries_(64) {}
@@ -76,7 +62,7 @@ WorldPlaceCache::Place WorldPlaceCache::placeOf(const Node* node) {
 
     Place parent = placeOf(node->getParent());
     Place place;
-    place.transform = parent.transform.concat(localTransform(*node));
+    place.transform = parent.transform.concat(node->getNodeToParentTransform());
     place.rotation = parent.rotation + node->getRotation();
     const AffineTransform& t = place.transform;
     place.translationOnly = t.a == 1.0f && t.b == 0.0f && t.c == 0.0f && t.d == 1.0f;

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Create.h"
+
 namespace engine {
 namespace {
 
@@ -18,9 +20,7 @@ Texture* Texture::createWithPixels(int width, int height, std::vector<std::uint8
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return nullptr;
     }
-    auto* texture = new Texture(width, height, std::move(rgba));
-    texture->autorelease();
-    return texture;
+    return autoreleased(new Texture(width, height, std::move(rgba)));
 }
 
 void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgba) {

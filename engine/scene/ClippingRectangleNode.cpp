@@ -1,14 +1,13 @@
 #include "engine/scene/ClippingRectangleNode.h"
 
+#include "engine/core/Create.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/NodeCloner.h"
 
 namespace engine {
 
 ClippingRectangleNode* ClippingRectangleNode::create() {
-    auto* node = new ClippingRectangleNode();
-    node->autorelease();
-    return node;
+    return initAndAutorelease(new ClippingRectangleNode(), &ClippingRectangleNode::init);
 }
 
 ClippingRectangleNode* ClippingRectangleNode::create(const Rect& region) {

@@ -30,7 +30,7 @@ void Director::destroyInstance() {
     Director* director = instancePointer;
     if (director->runningScene_) {
         Scene* scene = director->runningScene_;
-        director->runningScene_ = nullptr;
+        director->setRunningScene(nullptr);
         scene->onExit();
         scene->cleanup();
         scene->release();
@@ -39,13 +39,13 @@ void Director::destroyInstance() {
         director->nextScene_->release();
         director->nextScene_ = nullptr;
     }
-    AutoreleasePool::instance().drain();
+    AutoreleasePool::getInstance().drain();
     MainThreadQueue::getInstance().clear();
     if (director->view_) {
         director->view_->release();
         director->view_ = nullptr;
     }
-    AutoreleasePool::instance().drain();
+    AutoreleasePool::getInstance().drain();
     // Nodes still alive past this point (held by game singletons) must not reach the services.
     instancePointer = nullptr;
     delete director;
@@ -93,13 +93,19 @@ void Director::switchScene() {
     nextScene_ = nullptr;
     if (runningScene_) {
         Scene* old = runningScene_;
-        runningScene_ = nullptr;
+        setRunningScene(nullptr);
         old->onExit();
         old->cleanup();
         old->release();
     }
-    runningScene_ = next;
+    setRunningScene(next);
     runningScene_->onEnter();
+}
+
+// The dispatcher orders scene-graph listeners under the running scene.
+void Director::setRunningScene(Scene* scene) {
+    runningScene_ = scene;
+    eventDispatcher_->setSceneRoot(scene);
 }
 
 void Director::queueTouch(TouchPhase phase, int id, const Vec2& framePixel) {
@@ -154,7 +160,7 @@ void Director::mainLoop(float dt) {
         runningScene_->visit(*renderer_, DrawContext());
         renderer_->endFrame();
     }
-    AutoreleasePool::instance().drain();
+    AutoreleasePool::getInstance().drain();
     ++totalFrames_;
 }
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/math/Color.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -78,6 +78,7 @@ class Director {
     Director();
     ~Director();
     void switchScene();
+    void setRunningScene(Scene* scene);
     void deliverInput();
 
     Scheduler scheduler_;

@@ -4,13 +4,14 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/core/Create.h"
 #include "engine/core/RefPtr.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/NodeBody.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -52,11 +53,14 @@ std::vector<RefPtr<Node>> retainedCopy(const std::vector<Node*>& children) {
 
 }  // namespace
 
+std::uint64_t Node::treeVersion_ = 0;
+
 Node::Node() = default;
 
 Node::~Node() {
     for (Node* child : children_) {
         child->parent_ = nullptr;
+        child->markTransformChanged();
         child->release();
     }
     children_.clear();
@@ -72,13 +76,7 @@ Node::~Node() {
 }
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAndAutorelease(new Node(), &Node::init);
 }
 
 // ---- children ----
@@ -116,6 +114,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->markTransformChanged();
     children_.push_back(child);
     childrenSorted_ = false;
+    treeChanged();
     if (running_)
         child->onEnter();
 }
@@ -129,6 +128,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     child->parent_ = nullptr;
     child->markTransformChanged();
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    treeChanged();
     child->release();
 }
 
@@ -201,6 +201,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     childrenSorted_ = false;
+    treeChanged();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -215,6 +216,16 @@ void Node::setLocalZOrder(int z) {
 
 void Node::markTransformChanged() {
     ++transformVersion_;
+    toParentStale_ = true;
+    markWorldTransformStale();
+}
+
+void Node::markWorldTransformStale() {
+    if (toWorldStale_)
+        return;
+    toWorldStale_ = true;
+    for (Node* child : children_)
+        child->markWorldTransformStale();
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -258,27 +269,35 @@ void Node::setRotation(float degrees) {
     markTransformChanged();
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (!toParentStale_)
+        return toParent_;
     // Translate to the position, rotate (clockwise), scale, then move the anchor to the origin.
-    float radians = -rotation_ * 3.14159265358979f / 180.0f;
-    float cosine = std::cos(radians);
-    float sine = std::sin(radians);
-    AffineTransform t;
-    t.a = cosine * scaleX_;
-    t.b = sine * scaleX_;
-    t.c = -sine * scaleY_;
-    t.d = cosine * scaleY_;
+    if (rotation_ != trigRotation_) {
+        float radians = -rotation_ * 3.14159265358979f / 180.0f;
+        cosine_ = std::cos(radians);
+        sine_ = std::sin(radians);
+        trigRotation_ = rotation_;
+    }
+    AffineTransform& t = toParent_;
+    t.a = cosine_ * scaleX_;
+    t.b = sine_ * scaleX_;
+    t.c = -sine_ * scaleY_;
+    t.d = cosine_ * scaleY_;
     Vec2 anchor = anchorInPoints(anchorPoint_, contentSize_);
     t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
+    toParentStale_ = false;
     return t;
 }
 
-AffineTransform Node::getNodeToWorldTransform() const {
-    AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_)
-        t = p->getNodeToParentTransform().concat(t);
-    return t;
+const AffineTransform& Node::getNodeToWorldTransform() const {
+    if (!toWorldStale_)
+        return toWorld_;
+    toWorld_ = parent_ ? parent_->getNodeToWorldTransform().concat(getNodeToParentTransform())
+                       : getNodeToParentTransform();
+    toWorldStale_ = false;
+    return toWorld_;
 }
 
 AffineTransform Node::getWorldToNodeTransform() const {
@@ -331,6 +350,7 @@ Color3B Node::getDisplayedColor() const {
 
 void Node::onEnter() {
     running_ = true;
+    treeChanged();
     if (physicsBody_)
         physicsBody_->onNodeEnter();
     // Copy: a child's onEnter may add or remove siblings.
@@ -350,6 +370,7 @@ void Node::onExit() {
     if (physicsBody_)
         physicsBody_->onNodeExit();
     running_ = false;
+    treeChanged();
 }
 
 void Node::cleanup() {
@@ -490,7 +511,7 @@ void Node::walkInDrawOrder(const std::function<void(Node*)>& visitor) {
 
 // ---- physics ----
 
-void Node::setPhysicsBody(PhysicsBody* body) {
+void Node::attachBody(NodeBody* body) {
     if (body == physicsBody_)
         return;
     if (body)

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Action;
+class NodeBody;
 class Renderer;
 class PhysicsBody;
 
@@ -100,9 +101,10 @@ class Node : public Ref {
     std::uint8_t getDisplayedOpacity() const;
     Color3B getDisplayedColor() const;
 
-    // Space conversion.
-    AffineTransform getNodeToParentTransform() const;
-    AffineTransform getNodeToWorldTransform() const;
+    // Space conversion. Both transforms are kept and computed again only after the node (or,
+    // for the world transform, an ancestor) changed.
+    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
@@ -114,6 +116,10 @@ class Node : public Ref {
     // Grows by one whenever this node's own transform changes (position, scale, rotation,
     // anchor, content size or parent); physics uses it to notice moved nodes cheaply.
     std::uint64_t getTransformVersion() const { return transformVersion_; }
+    // Grows whenever the draw order of any tree may have changed: a child added or removed, a
+    // z-order changed, a node entering or leaving the stage. Listeners ordered by the scene
+    // keep their order until it moves.
+    static std::uint64_t getTreeVersion() { return treeVersion_; }
 
     // Stage.
     bool isRunning() const { return running_; }
@@ -158,9 +164,10 @@ class Node : public Ref {
     // Calls `visitor` on this node and its subtree in draw order (hidden nodes included).
     void walkInDrawOrder(const std::function<void(Node*)>& visitor);
 
-    // Physics: the node keeps a reference to its body; null removes it.
+    // Physics: the node keeps a reference to its body; null removes it. Both are defined with
+    // the physics (engine/physics/ScenePhysics.cpp); the node itself sees the body as a NodeBody.
     virtual void setPhysicsBody(PhysicsBody* body);
-    PhysicsBody* getPhysicsBody() const { return physicsBody_; }
+    PhysicsBody* getPhysicsBody() const;
 
     // Free slot for the game's own pointer (not owned).
     void setUserData(void* data) { userData_ = data; }
@@ -174,9 +181,16 @@ class Node : public Ref {
     void markTransformChanged();
 
   private:
+    void attachBody(NodeBody* body);
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool cleanup);
     void sortChildren() const;
+    // Marks the world transforms of this node and its subtree for recomputing. A node whose
+    // world transform is stale has stale descendants too, so the walk stops at one.
+    void markWorldTransformStale();
+    static void treeChanged() { ++treeVersion_; }
+
+    static std::uint64_t treeVersion_;
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
@@ -202,8 +216,16 @@ class Node : public Ref {
     bool running_ = false;
     bool paused_ = false;
     std::uint64_t transformVersion_ = 0;
+    mutable AffineTransform toParent_;
+    mutable AffineTransform toWorld_;
+    // The rotation whose cosine and sine are kept, so that moves and scales need no trigonometry.
+    mutable float trigRotation_ = 0.0f;
+    mutable float cosine_ = 1.0f;
+    mutable float sine_ = 0.0f;
+    mutable bool toParentStale_ = true;
+    mutable bool toWorldStale_ = true;
 
-    PhysicsBody* physicsBody_ = nullptr;
+    NodeBody* physicsBody_ = nullptr;
     void* userData_ = nullptr;
 };
 

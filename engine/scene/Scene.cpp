@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/core/Create.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -13,23 +13,7 @@ Scene::~Scene() {
 }
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
-
-Scene* Scene::createWithPhysics() {
-    auto* scene = new Scene();
-    if (!scene->initWithPhysics()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return initAndAutorelease(new Scene(), &Scene::init);
 }
 
 bool Scene::init() {
@@ -37,16 +21,13 @@ bool Scene::init() {
     return true;
 }
 
-bool Scene::initWithPhysics() {
-    if (!init())
-        return false;
-    physicsWorld_ = std::make_unique<PhysicsWorld>(this);
-    return true;
+EventDispatcher* Scene::directorDispatcher() {
+    return Director::hasInstance() ? &Director::getInstance().getEventDispatcher() : nullptr;
 }
 
 void Scene::stepSystems(float dt) {
-    if (physicsWorld_ && physicsWorld_->isAutoStep() && dt > 0.0f)
-        physicsWorld_->step(dt);
+    if (physicsWorld_)
+        physicsWorld_->stepFrame(dt);
 }
 
 }  // namespace engine

@@ -9,58 +9,72 @@ namespace {
 // reaches t within this margin.
 constexpr double kTimeEpsilon = 1e-6;
 
+template <typename Entry>
+void dropRemoved(std::vector<std::unique_ptr<Entry>>& entries) {
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const std::unique_ptr<Entry>& e) { return e->removed; }),
+                  entries.end());
+}
+
 }  // namespace
 
-Scheduler::UpdateEntry* Scheduler::findUpdate(const void* target) {
-    for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (UpdateEntry& entry : *list) {
-            if (entry.target == target && !entry.removed)
-                return &entry;
-        }
-    }
-    return nullptr;
+Scheduler::TargetEntries* Scheduler::findTarget(const void* target) {
+    auto it = targets_.find(target);
+    return it == targets_.end() ? nullptr : &it->second;
+}
+
+const Scheduler::TargetEntries* Scheduler::findTarget(const void* target) const {
+    auto it = targets_.find(target);
+    return it == targets_.end() ? nullptr : &it->second;
+}
+
+void Scheduler::forgetIfIdle(const void* target, const TargetEntries& entries) {
+    if (!entries.update && entries.timers.empty() && !entries.paused)
+        targets_.erase(target);
 }
 
 Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key, const void* target) {
-    for (auto* list : {&timers_, &pendingTimers_}) {
-        for (TimerEntry& entry : *list) {
-            if (entry.target == target && !entry.removed && entry.key == key)
-                return &entry;
-        }
+    TargetEntries* entries = findTarget(target);
+    if (!entries)
+        return nullptr;
+    for (TimerEntry* timer : entries->timers) {
+        if (timer->key == key)
+            return timer;
     }
     return nullptr;
 }
 
-const Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key,
-                                                  const void* target) const {
-    return const_cast<Scheduler*>(this)->findTimer(key, target);
+void Scheduler::removeTimer(TargetEntries& entries, TimerEntry* timer) {
+    timer->removed = true;
+    needsCompaction_ = true;
+    auto& timers = entries.timers;
+    timers.erase(std::find(timers.begin(), timers.end(), timer));
 }
 
-void Scheduler::insertUpdate(UpdateEntry entry) {
-    auto position = std::upper_bound(updates_.begin(), updates_.end(), entry,
-                                     [](const UpdateEntry& a, const UpdateEntry& b) {
-                                         if (a.priority != b.priority)
-                                             return a.priority < b.priority;
-                                         return a.sequence < b.sequence;
-                                     });
+void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry) {
+    auto position = std::upper_bound(
+        updates_.begin(), updates_.end(), entry,
+        [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+            if (a->priority != b->priority)
+                return a->priority < b->priority;
+            return a->sequence < b->sequence;
+        });
     updates_.insert(position, std::move(entry));
 }
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused,
                                SchedulerCallback callback) {
-    if (UpdateEntry* existing = findUpdate(target)) {
-        existing->removed = true;
+    TargetEntries& entries = targets_[target];
+    if (entries.update) {
+        entries.update->removed = true;
         needsCompaction_ = true;
     }
-    UpdateEntry entry{target,
-                      priority,
-                      nextSequence_++,
-                      std::move(callback),
-                      paused || pausedTargets_.count(target) > 0,
-                      false};
+    auto entry = std::make_unique<UpdateEntry>(UpdateEntry{
+        target, priority, nextSequence_++, std::move(callback), paused || entries.paused, false});
     if (paused)
-        pausedTargets_.insert(target);
-    if (updating_) {
+        entries.paused = true;
+    entries.update = entry.get();
+    if (updating_ > 0) {
         pendingUpdates_.push_back(std::move(entry));
     } else {
         compact();
@@ -69,12 +83,14 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused,
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    if (UpdateEntry* entry = findUpdate(target)) {
-        entry->removed = true;
-        needsCompaction_ = true;
-        if (!updating_)
-            compact();
-    }
+    TargetEntries* entries = findTarget(target);
+    if (!entries || !entries->update)
+        return;
+    entries->update->removed = true;
+    entries->update = nullptr;
+    needsCompaction_ = true;
+    forgetIfIdle(target, *entries);
+    compact();
 }
 
 void Scheduler::schedule(const std::string& key, const void* target, float interval,
@@ -83,19 +99,14 @@ void Scheduler::schedule(const std::string& key, const void* target, float inter
         existing->interval = interval;
         return;
     }
+    TargetEntries& entries = targets_[target];
     if (paused)
-        pausedTargets_.insert(target);
-    TimerEntry entry{key,
-                     target,
-                     std::max(0.0f, interval),
-                     std::max(0.0f, delay),
-                     0.0,
-                     repeat,
-                     0,
-                     std::move(callback),
-                     paused || pausedTargets_.count(target) > 0,
-                     false};
-    (updating_ ? pendingTimers_ : timers_).push_back(std::move(entry));
+        entries.paused = true;
+    auto entry = std::make_unique<TimerEntry>(
+        TimerEntry{key, target, std::max(0.0f, interval), std::max(0.0f, delay), 0.0, repeat, 0,
+                   std::move(callback), entries.paused, false});
+    entries.timers.push_back(entry.get());
+    (updating_ > 0 ? pendingTimers_ : timers_).push_back(std::move(entry));
 }
 
 void Scheduler::scheduleOnce(const std::string& key, const void* target, float delay,
@@ -104,59 +115,58 @@ void Scheduler::scheduleOnce(const std::string& key, const void* target, float d
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
-    if (TimerEntry* entry = findTimer(key, target)) {
-        entry->removed = true;
-        needsCompaction_ = true;
-        if (!updating_)
-            compact();
-    }
+    TargetEntries* entries = findTarget(target);
+    TimerEntry* timer = entries ? findTimer(key, target) : nullptr;
+    if (!timer)
+        return;
+    removeTimer(*entries, timer);
+    forgetIfIdle(target, *entries);
+    compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    return findTimer(key, target) != nullptr;
-}
-
-template <typename Change>
-void Scheduler::forEachEntry(Change&& change) {
-    for (auto* list : {&updates_, &pendingUpdates_}) {
-        for (UpdateEntry& entry : *list)
-            change(entry);
-    }
-    for (auto* list : {&timers_, &pendingTimers_}) {
-        for (TimerEntry& entry : *list)
-            change(entry);
-    }
+    return const_cast<Scheduler*>(this)->findTimer(key, target) != nullptr;
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    forEachEntry([target](auto& entry) {
-        if (entry.target == target)
-            entry.removed = true;
-    });
-    pausedTargets_.erase(target);
-    needsCompaction_ = true;
-    if (!updating_)
-        compact();
+    auto it = targets_.find(target);
+    if (it == targets_.end())
+        return;
+    TargetEntries& entries = it->second;
+    if (entries.update)
+        entries.update->removed = true;
+    for (TimerEntry* timer : entries.timers)
+        timer->removed = true;
+    needsCompaction_ = needsCompaction_ || entries.update || !entries.timers.empty();
+    targets_.erase(it);
+    compact();
 }
 
 void Scheduler::unscheduleAll() {
-    forEachEntry([](auto& entry) { entry.removed = true; });
-    pausedTargets_.clear();
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (auto& entry : *list)
+            entry->removed = true;
+    }
+    for (auto* list : {&timers_, &pendingTimers_}) {
+        for (auto& entry : *list)
+            entry->removed = true;
+    }
+    targets_.clear();
     needsCompaction_ = true;
-    if (!updating_)
-        compact();
+    compact();
 }
 
 void Scheduler::setTargetPaused(const void* target, bool paused) {
-    if (paused) {
-        pausedTargets_.insert(target);
-    } else {
-        pausedTargets_.erase(target);
-    }
-    forEachEntry([target, paused](auto& entry) {
-        if (entry.target == target)
-            entry.paused = paused;
-    });
+    TargetEntries* entries = paused ? &targets_[target] : findTarget(target);
+    if (!entries)
+        return;
+    entries->paused = paused;
+    if (entries->update)
+        entries->update->paused = paused;
+    for (TimerEntry* timer : entries->timers)
+        timer->paused = paused;
+    if (!paused)
+        forgetIfIdle(target, *entries);
 }
 
 void Scheduler::pauseTarget(const void* target) {
@@ -168,12 +178,12 @@ void Scheduler::resumeTarget(const void* target) {
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    return pausedTargets_.count(target) > 0;
+    const TargetEntries* entries = findTarget(target);
+    return entries && entries->paused;
 }
 
 void Scheduler::runTimer(TimerEntry& timer, float dt) {
     timer.elapsed += dt;
-    // Index access: a callback may schedule more timers, which go to the pending list.
     while (!timer.removed && !timer.paused) {
         double due = timer.timesFired == 0 && timer.delay > 0.0 ? timer.delay : timer.interval;
         if (timer.elapsed + kTimeEpsilon < due)
@@ -182,52 +192,54 @@ void Scheduler::runTimer(TimerEntry& timer, float dt) {
         ++timer.timesFired;
         bool last = timer.repeat != kRepeatForever && timer.timesFired > timer.repeat;
         if (last) {
-            timer.removed = true;
-            needsCompaction_ = true;
+            // A timer that has not been removed is always listed under its target.
+            if (TargetEntries* entries = findTarget(timer.target)) {
+                removeTimer(*entries, &timer);
+                forgetIfIdle(timer.target, *entries);
+            }
         }
-        // Copy: the callback may unschedule its own timer and we must not destroy it mid-call.
-        SchedulerCallback callback = timer.callback;
-        callback(due > 0.0 ? static_cast<float>(due) : dt);
+        // Called where it is kept: the entry outlives the call even when the callback
+        // unschedules it, since removed entries are dropped only after the update.
+        timer.callback(due > 0.0 ? static_cast<float>(due) : dt);
         if (due <= 0.0)
             break;  // an every-frame timer fires once per frame
     }
 }
 
 void Scheduler::update(float dt) {
-    updating_ = true;
+    ++updating_;
+    // By index: callbacks may schedule more, which go to the pending lists.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
-        if (updates_[i].removed || updates_[i].paused)
+        UpdateEntry& entry = *updates_[i];
+        if (entry.removed || entry.paused)
             continue;
-        updates_[i].callback(dt);
+        entry.callback(dt);
     }
     for (std::size_t i = 0; i < timers_.size(); ++i) {
-        if (timers_[i].removed || timers_[i].paused)
+        TimerEntry& timer = *timers_[i];
+        if (timer.removed || timer.paused)
             continue;
-        runTimer(timers_[i], dt);
+        runTimer(timer, dt);
     }
-    updating_ = false;
+    --updating_;
     compact();
 }
 
 void Scheduler::compact() {
+    if (updating_ > 0)
+        return;
     if (needsCompaction_) {
-        updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                      [](const UpdateEntry& e) { return e.removed; }),
-                       updates_.end());
-        timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                     [](const TimerEntry& e) { return e.removed; }),
-                      timers_.end());
+        dropRemoved(updates_);
+        dropRemoved(timers_);
+        dropRemoved(pendingUpdates_);
+        dropRemoved(pendingTimers_);
         needsCompaction_ = false;
     }
-    for (UpdateEntry& entry : pendingUpdates_) {
-        if (!entry.removed)
-            insertUpdate(std::move(entry));
-    }
+    for (auto& entry : pendingUpdates_)
+        insertUpdate(std::move(entry));
     pendingUpdates_.clear();
-    for (TimerEntry& entry : pendingTimers_) {
-        if (!entry.removed)
-            timers_.push_back(std::move(entry));
-    }
+    for (auto& entry : pendingTimers_)
+        timers_.push_back(std::move(entry));
     pendingTimers_.clear();
 }
 

@@ -2,8 +2,9 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -63,25 +64,33 @@ class Scheduler {
         bool paused;
         bool removed;
     };
+    // What one target has scheduled (removed entries leave it at once) and whether it is paused.
+    struct TargetEntries {
+        UpdateEntry* update = nullptr;
+        std::vector<TimerEntry*> timers;
+        bool paused = false;
+    };
 
-    UpdateEntry* findUpdate(const void* target);
+    TargetEntries* findTarget(const void* target);
+    const TargetEntries* findTarget(const void* target) const;
+    // Forgets a target that has nothing scheduled and is not paused.
+    void forgetIfIdle(const void* target, const TargetEntries& entries);
     TimerEntry* findTimer(const std::string& key, const void* target);
-    const TimerEntry* findTimer(const std::string& key, const void* target) const;
-    void insertUpdate(UpdateEntry entry);
+    void removeTimer(TargetEntries& entries, TimerEntry* timer);
+    void insertUpdate(std::unique_ptr<UpdateEntry> entry);
     void runTimer(TimerEntry& timer, float dt);
     void setTargetPaused(const void* target, bool paused);
-    // Calls `change(entry)` on every update and timer entry, pending ones included.
-    template <typename Change>
-    void forEachEntry(Change&& change);
     void compact();
 
-    std::vector<UpdateEntry> updates_;
-    std::vector<UpdateEntry> pendingUpdates_;
-    std::vector<TimerEntry> timers_;
-    std::vector<TimerEntry> pendingTimers_;
-    std::unordered_set<const void*> pausedTargets_;
+    // Entries live on the heap: a callback runs where it is kept, so lists may grow meanwhile.
+    std::vector<std::unique_ptr<UpdateEntry>> updates_;
+    std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
+    std::vector<std::unique_ptr<TimerEntry>> timers_;
+    std::vector<std::unique_ptr<TimerEntry>> pendingTimers_;
+    std::unordered_map<const void*, TargetEntries> targets_;
     unsigned long nextSequence_ = 0;
-    bool updating_ = false;
+    // Nesting depth of update(): entries are dropped only once the outermost one ends.
+    int updating_ = 0;
     bool needsCompaction_ = false;
 };
 

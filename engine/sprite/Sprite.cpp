@@ -1,10 +1,11 @@
 #include "engine/sprite/Sprite.h"
 
+#include "engine/core/Create.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/NodeCloner.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 
 namespace engine {
 
@@ -13,9 +14,7 @@ Sprite::Sprite() {
 }
 
 Sprite* Sprite::create() {
-    auto* sprite = new Sprite();
-    sprite->autorelease();
-    return sprite;
+    return initAndAutorelease(new Sprite(), &Sprite::init);
 }
 
 Sprite* Sprite::create(const std::string& pictureFile) {

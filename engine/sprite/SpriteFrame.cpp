@@ -1,5 +1,7 @@
 #include "engine/sprite/SpriteFrame.h"
 
+#include "engine/core/Create.h"
+
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& pixelRect) {
@@ -19,9 +21,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& pixelRect, const 
         trimOffset.y + pixelRect.size.height > originalSize.height) {
         return nullptr;
     }
-    auto* frame = new SpriteFrame(texture, pixelRect, originalSize, trimOffset);
-    frame->autorelease();
-    return frame;
+    return autoreleased(new SpriteFrame(texture, pixelRect, originalSize, trimOffset));
 }
 
 SpriteFrame* SpriteFrame::create(Texture* texture) {

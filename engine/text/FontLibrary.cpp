@@ -1,4 +1,4 @@
-#include "engine/text/FontLibrary.h"
+#include "engine/text/internal/FontLibrary.h"
 
 #include <fstream>
 

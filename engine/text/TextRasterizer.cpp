@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
-#include "engine/text/FontLibrary.h"
+#include "engine/text/internal/FontLibrary.h"
 
 namespace engine {
 namespace TextRasterizer {
@@ -96,36 +96,44 @@ bool renderGlyphs(TTF_Font* font, const std::string& text, const Color4B& color,
     }
     SDL_FreeSurface(rgba);
     // The colour's alpha scales the glyph coverage.
-    for (std::size_t i = 3; i < out.pixels.size(); i += 4) {
+    for (std::size_t i = 3; color.a != 255 && i < out.pixels.size(); i += 4) {
         out.pixels[i] = static_cast<std::uint8_t>(out.pixels[i] * color.a / 255);
     }
     return true;
 }
 
-// Draws `layer` over `canvas` at (x, y) pixels, straight alpha "over".
+// Draws `layer` over `canvas` at (x, y) pixels, straight alpha "over", in integers: most pixels
+// of a text are fully transparent or land on transparent canvas, and only the edges where two
+// layers overlap need a division.
 void blendOver(Bitmap& canvas, const Bitmap& layer, int x, int y) {
-    for (int row = 0; row < layer.height; ++row) {
-        int cy = row + y;
-        if (cy < 0 || cy >= canvas.height)
-            continue;
-        for (int col = 0; col < layer.width; ++col) {
-            int cx = col + x;
-            if (cx < 0 || cx >= canvas.width)
+    const int firstRow = std::max(0, -y);
+    const int lastRow = std::min(layer.height, canvas.height - y);
+    const int firstCol = std::max(0, -x);
+    const int lastCol = std::min(layer.width, canvas.width - x);
+    for (int row = firstRow; row < lastRow; ++row) {
+        const std::uint8_t* src =
+            &layer.pixels[(static_cast<std::size_t>(row) * layer.width + firstCol) * 4];
+        std::uint8_t* dst =
+            &canvas.pixels[(static_cast<std::size_t>(row + y) * canvas.width + firstCol + x) * 4];
+        for (int col = firstCol; col < lastCol; ++col, src += 4, dst += 4) {
+            const std::uint32_t sa = src[3];
+            if (sa == 0)
                 continue;
-            const std::uint8_t* src =
-                &layer.pixels[(static_cast<std::size_t>(row) * layer.width + col) * 4];
-            std::uint8_t* dst =
-                &canvas.pixels[(static_cast<std::size_t>(cy) * canvas.width + cx) * 4];
-            float sa = src[3] / 255.0f;
-            float da = dst[3] / 255.0f;
-            float oa = sa + da * (1.0f - sa);
-            if (oa <= 0.0f)
+            const std::uint32_t da = dst[3];
+            if (sa == 255 || da == 0) {
+                std::memcpy(dst, src, 4);
                 continue;
-            for (int c = 0; c < 3; ++c) {
-                float value = (src[c] * sa + dst[c] * da * (1.0f - sa)) / oa;
-                dst[c] = static_cast<std::uint8_t>(std::lround(value));
             }
-            dst[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
+            // In units of 1/255 squared: the source's weight, the canvas's weight under it, and
+            // their sum (the result's alpha); channels are the weighted mean, rounded.
+            const std::uint32_t weightSrc = sa * 255;
+            const std::uint32_t weightDst = da * (255 - sa);
+            const std::uint32_t total = weightSrc + weightDst;
+            for (int c = 0; c < 3; ++c) {
+                const std::uint32_t sum = src[c] * weightSrc + dst[c] * weightDst;
+                dst[c] = static_cast<std::uint8_t>((2 * sum + total) / (2 * total));
+            }
+            dst[3] = static_cast<std::uint8_t>((total + 127) / 255);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Create.h"
+
 namespace engine {
 namespace ui {
 
@@ -8,9 +10,7 @@ Button::Button() {
 }
 
 Button* Button::create() {
-    auto* button = new Button();
-    button->autorelease();
-    return button;
+    return initAndAutorelease(new Button(), &Button::init);
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed,

@@ -1,5 +1,7 @@
 #include "engine/ui/CheckBox.h"
 
+#include "engine/core/Create.h"
+
 namespace engine {
 namespace ui {
 
@@ -8,9 +10,7 @@ CheckBox::CheckBox() {
 }
 
 CheckBox* CheckBox::create() {
-    auto* box = new CheckBox();
-    box->autorelease();
-    return box;
+    return initAndAutorelease(new CheckBox(), &CheckBox::init);
 }
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& cross,

@@ -1,12 +1,12 @@
 #include "engine/ui/ImageView.h"
 
+#include "engine/core/Create.h"
+
 namespace engine {
 namespace ui {
 
 ImageView* ImageView::create() {
-    auto* view = new ImageView();
-    view->autorelease();
-    return view;
+    return initAndAutorelease(new ImageView(), &ImageView::init);
 }
 
 ImageView* ImageView::create(const std::string& picture, PictureSource source) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/core/RefPtr.h"
 #include "engine/events/Touch.h"
 
@@ -15,9 +16,7 @@ ListView::ListView() {
 }
 
 ListView* ListView::create() {
-    auto* list = new ListView();
-    list->autorelease();
-    return list;
+    return initAndAutorelease(new ListView(), &ListView::init);
 }
 
 void ListView::setDirection(ListDirection direction) {

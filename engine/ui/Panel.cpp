@@ -1,5 +1,6 @@
 #include "engine/ui/Panel.h"
 
+#include "engine/core/Create.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 
@@ -11,9 +12,7 @@ Panel::Panel() {
 }
 
 Panel* Panel::create() {
-    auto* panel = new Panel();
-    panel->autorelease();
-    return panel;
+    return initAndAutorelease(new Panel(), &Panel::init);
 }
 
 void Panel::setBackgroundImage(const std::string& picture, PictureSource source) {

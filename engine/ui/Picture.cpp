@@ -1,8 +1,8 @@
 #include "engine/ui/Picture.h"
 
 #include "engine/render/TextureCache.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/sprite/SpriteFrame.h"
+#include "engine/sprite/SpriteFrameCache.h"
 
 namespace engine {
 namespace ui {

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/Create.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/TextRasterizer.h"
@@ -12,9 +13,7 @@ Text::Text() {
 }
 
 Text* Text::create() {
-    auto* text = new Text();
-    text->autorelease();
-    return text;
+    return initAndAutorelease(new Text(), &Text::init);
 }
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {

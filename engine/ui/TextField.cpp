@@ -1,4 +1,5 @@
 #include "engine/ui/TextField.h"
+#include "engine/core/Create.h"
 
 namespace engine {
 namespace ui {
@@ -25,9 +26,9 @@ TextField::~TextField() {
 }
 
 TextField* TextField::create() {
-    auto* field = new TextField();
-    field->autorelease();
-    field->refreshLabel();
+    TextField* field = initAndAutorelease(new TextField(), &TextField::init);
+    if (field)
+        field->refreshLabel();
     return field;
 }
 

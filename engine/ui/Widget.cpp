@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/core/Create.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ClippingRectangleNode.h"
@@ -21,9 +22,7 @@ Widget::~Widget() {
 }
 
 Widget* Widget::create() {
-    auto* widget = new Widget();
-    widget->autorelease();
-    return widget;
+    return initAndAutorelease(new Widget(), &Widget::init);
 }
 
 void Widget::setTouchEnabled(bool enabled) {

@@ -5,8 +5,8 @@
 
 #include "Classes/Data/MyRoleDataMgr.h"
 #include "Classes/Frame/MyEventHelper.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "tests/Data/TableFixture.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Data/MySetUp.h"
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"

@@ -6,7 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "tests/Data/TableFixture.h"
 #include "tests/support/LogCapture.h"
 

@@ -14,7 +14,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/FileUtils.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -107,6 +110,61 @@ TEST_F(AppDelegateTest, LaunchLoadsEveryTableCleanlyAndBackgroundPausesAudio) {
     _poApp->applicationWillEnterForeground();
     EXPECT_FALSE(poBackend->isPaused());
     engine::AudioEngine::getInstance().setBackend(nullptr);
+}
+
+// Physics advances only through the game's clock, one fixed step per frame. Through the real
+// start-up (logo, then title), every scene that has a world gets a probe body gliding down at
+// 600 points per second, and each frame must move it by exactly one step (10 points) while a
+// game state has physics on, and not at all while none has.
+TEST_F(AppDelegateTest, EveryWorldOfTheStartUpAdvancesOnlyByTheGamesClockOneStepPerFrame) {
+    struct Phase {
+        int iFirstFrame;
+        GameState eState;
+        bool bPhysicsOn;
+    };
+    const Phase aoPhases[] = {{0, GameState_None, false},
+                              {20, GameState_Wait, true},
+                              {60, GameState_End, false},
+                              {90, GameState_Start, true},
+                              {120, GameState_Pause, false}};
+    ASSERT_TRUE(_poApp->applicationDidFinishLaunching());
+    engine::Director& roDirector = engine::Director::getInstance();
+    engine::Scene* poProbed = nullptr;
+    engine::PhysicsBody* poProbe = nullptr;
+    bool bPhysicsOn = false;
+    int iProbedFrames = 0;
+    for (int iFrame = 0; iFrame < 240; ++iFrame) {
+        for (const Phase& roPhase : aoPhases) {
+            if (roPhase.iFirstFrame == iFrame && roPhase.eState != GameState_None) {
+                MyGameStateMgr::GetInstance()->ChangGameState(roPhase.eState);
+                bPhysicsOn = roPhase.bPhysicsOn;
+            }
+        }
+        float fBefore = poProbe ? poProbe->getPosition().y : 0.0f;
+        roDirector.mainLoop(1.0f / 60.0f);
+        engine::Scene* poScene = roDirector.getRunningScene();
+        if (poProbe && poScene == poProbed) {
+            float fMoved = fBefore - poProbe->getPosition().y;
+            EXPECT_NEAR(fMoved, bPhysicsOn ? 10.0f : 0.0f, 0.01f) << "frame " << iFrame;
+            ++iProbedFrames;
+        }
+        if (poScene != poProbed) {
+            poProbed = poScene;
+            poProbe = nullptr;
+            if (poScene && poScene->getPhysicsWorld()) {
+                poProbe = engine::PhysicsBody::createBox(engine::Size(10, 10));
+                poProbe->setDynamic(true);
+                poProbe->setGravityEnable(false);
+                poProbe->setVelocity(engine::Vec2(0, -600));
+                engine::Node* poNode = engine::Node::create();
+                poNode->setPosition(320, 100000);
+                poNode->setPhysicsBody(poProbe);
+                poScene->addChild(poNode);
+            }
+        }
+    }
+    EXPECT_EQ(MySceneMgr::GetInstance()->_eSceneType, SceneType_Home);
+    EXPECT_GT(iProbedFrames, 150);  // the logo's world was watched through every phase
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(MyItemMgrTest, ReleaseFreesIdleAndPlayingItemsOfEveryPool) {
     ASSERT_NE(poIdle, nullptr);
     poIdle->Done();
     ASSERT_NE(_poItems->LinkMoneyItem(engine::Vec2()), nullptr);
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     std::size_t uChildren = _poScrollLayer->getChildrenCount();
     MyItemMgr::Release();
     EXPECT_EQ(_poScrollLayer->getChildrenCount(), uChildren - 2);
@@ -196,7 +196,7 @@ TEST_F(MyItemMgrTest, ItemsDestroyedWithTheSceneLeaveThePools) {
     ASSERT_NE(_poItems->LinkSegmentItem(_poScrollLayer, SegmentType_Wall, -2, engine::Vec2()),
               nullptr);
     ASSERT_NE(_poItems->LinkMoneyItem(engine::Vec2()), nullptr);
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     // The scroll layer goes with everything in play on it; the pools must not keep them.
     _poScrollLayer->removeAllChildren();
     EXPECT_TRUE(_poItems->GetMoneyList().empty());

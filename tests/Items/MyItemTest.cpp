@@ -46,7 +46,7 @@ class MyItemTest : public EngineFixture {
         EngineFixture::TearDown();
     }
     // Ends the frame: the factories' deferred releases are dropped.
-    static void EndFrame() { engine::AutoreleasePool::instance().drain(); }
+    static void EndFrame() { engine::AutoreleasePool::getInstance().drain(); }
 
     engine::RefPtr<engine::Node> _poParent;
 };

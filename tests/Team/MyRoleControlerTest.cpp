@@ -219,7 +219,7 @@ TEST_F(MyRoleControlerTest, TheStepCallbackOutlivesItsController) {
     {
         MyRoleControler* poOther = MyRoleControler::create();
         ASSERT_NE(poOther, nullptr);
-        engine::AutoreleasePool::instance().drain();
+        engine::AutoreleasePool::getInstance().drain();
     }
     StartRun();
     MySpeedMgr::GetInstance()->UpdateSpeed(MySetUp::_TIME_SPEED);

@@ -116,7 +116,7 @@ TEST_F(MyUIMgrTest, ADestroyedPanelLeavesTheRegistry) {
     PlainPanel* poOther = PlainPanel::create();
     poOther->retain();
     mgr->RegisterUI(UIIndex_Result, poOther);
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     poPanel->release();
     EXPECT_EQ(mgr->GetUI(UIIndex_LeaderBoard), nullptr);
     EXPECT_EQ(mgr->GetUI(UIIndex_Friend), nullptr);

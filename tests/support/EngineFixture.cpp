@@ -31,7 +31,7 @@ void EngineFixture::SetUp() {
 
 void EngineFixture::TearDown() {
     engine::Director::destroyInstance();
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     engine::KeyValueStore::getInstance().reload();
     std::error_code error;
     std::filesystem::remove_all(dataDir_, error);

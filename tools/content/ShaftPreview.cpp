@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     files.setResourceRoot(argv[1]);
     if (themeArgument == "effects") {
         int status = drawEffects(argv[3]);
-        engine::AutoreleasePool::instance().drain();
+        engine::AutoreleasePool::getInstance().drain();
         if (engine::Director::hasInstance())
             engine::Director::destroyInstance();
         return status;
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     renderer.reset();
     world.reset();
     MySegmentDataMgr::Release();
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     if (engine::Director::hasInstance())
         engine::Director::destroyInstance();
     return ok ? 0 : 1;

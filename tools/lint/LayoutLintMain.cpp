@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         std::printf("layout-lint: %s\n", problem.c_str());
     std::printf("layout-lint: %d layouts, %d sheets, %zu problems\n", report.layouts, report.sheets,
                 report.problems.size());
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     if (engine::Director::hasInstance())
         engine::Director::destroyInstance();
     return report.problems.empty() ? 0 : 1;

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     }
     poRenderer.reset();
     ReleaseAll();
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     engine::Director::destroyInstance();
     return bOk ? 0 : 1;
 }

@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     std::printf("state %d after the run\n", poState->GetGameState());
     poRenderer.reset();
     ReleaseAll();
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     engine::Director::destroyInstance();
     return bOk ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 // Body properties, the world's body list and refused input.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <vector>
 
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/LogCapture.h"
@@ -185,6 +187,44 @@ TEST_F(PhysicsBodyTest, TheWorldListsItsBodiesInTheOrderTheyJoined) {
     EXPECT_EQ(bodies[2]->getNode(), b);
     c->setPhysicsBody(nullptr);
     EXPECT_EQ(bodies.size(), 2u);
+}
+
+// Bodies leaving in any order, some joining again, leave the rest in the order they joined.
+TEST_F(PhysicsBodyTest, BodiesLeavingInAnyOrderKeepTheRestInJoiningOrder) {
+    struct Case {
+        const char* what;
+        std::vector<int> leaving;  // indices of the nodes, in the order they leave
+    };
+    const Case cases[] = {
+        {"oldest first", {0, 1, 2, 3, 4}},        {"newest first", {7, 6, 5, 4}},
+        {"from the middle out", {4, 3, 5, 2, 6}}, {"every other one", {1, 3, 5, 7}},
+        {"all", {2, 0, 7, 1, 6, 3, 5, 4}},
+    };
+    for (const Case& c : cases) {
+        std::vector<engine::RefPtr<engine::Node>> nodes;
+        for (int i = 0; i < 8; ++i) {
+            nodes.emplace_back(addBody(engine::PhysicsBody::createBox({10, 10}), {20.0f * i, 0}));
+        }
+        std::vector<engine::Node*> expected;
+        for (auto& node : nodes)
+            expected.push_back(node.get());
+        for (std::size_t k = 0; k < c.leaving.size(); ++k) {
+            engine::Node* leaving = nodes[c.leaving[k]].get();
+            leaving->removeFromParent();
+            expected.erase(std::find(expected.begin(), expected.end(), leaving));
+            if (k == 1) {  // one comes back at once and joins at the end
+                scene_->addChild(leaving);
+                expected.push_back(leaving);
+            }
+        }
+        std::vector<engine::Node*> listed;
+        for (engine::PhysicsBody* body : world_->getAllBodies())
+            listed.push_back(body->getNode());
+        EXPECT_EQ(listed, expected) << c.what;
+        for (auto& node : nodes)
+            node->removeFromParent();
+        EXPECT_TRUE(world_->getAllBodies().empty()) << c.what;
+    }
 }
 
 TEST_F(PhysicsBodyTest, GravityCanBeSwitchedOffPerBody) {

@@ -214,4 +214,22 @@ TEST_F(PhysicsContactTest, AutomaticSteppingRunsInTheFrameLoopUnlessSwitchedOff)
     EXPECT_NEAR(roleNode_->getPositionY(), start - 25.0f, 0.5f);
 }
 
+// The game's clock steps the running scene's world from a scheduled update; the frame loop must
+// not add its own step on top, on the first frame or any later one.
+TEST_F(PhysicsContactTest, AWorldSteppedByHandIsNeverSteppedAgainInTheSameFrame) {
+    world_->setAutoStep(true);
+    int target = 0;
+    engine::Director::getInstance().getScheduler().scheduleUpdate(
+        &target, 0, false, [this](float) { world_->step(1.0f / 60.0f); });
+    for (int frame = 0; frame < 5; ++frame) {
+        float before = roleNode_->getPositionY();
+        stepFrames(1);
+        EXPECT_NEAR(roleNode_->getPositionY(), before - 5.0f, 0.01f) << "frame " << frame;
+    }
+    EXPECT_FALSE(world_->isAutoStep());
+    engine::Director::getInstance().getScheduler().unscheduleUpdate(&target);
+    stepFrames(3);
+    EXPECT_NEAR(roleNode_->getPositionY(), 575.0f, 0.01f);  // the hand stopped: so does the world
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 

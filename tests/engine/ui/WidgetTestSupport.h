@@ -5,7 +5,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/ui/Widget.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,139 @@ TEST_F(ActionTest, ActionStoppingItsOwnNodeIsSafe) {
     stepFrames(5);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(node->getPositionX(), 0.0f);
+}
+
+// An action that writes its name whenever it steps and, on its first step, makes one change.
+class Probe : public Action {
+  public:
+    static Probe* create(std::string name, std::vector<std::string>& log,
+                         std::function<void(Probe*)> change = nullptr) {
+        auto* probe = new Probe(std::move(name), log, std::move(change));
+        probe->autorelease();
+        return probe;
+    }
+    Action* clone() const override { return nullptr; }
+    Action* reverse() const override { return nullptr; }
+    void step(float dt) override {
+        log_.push_back(name_);
+        if (auto change = std::move(change_))
+            change(this);
+        Action::step(dt);
+    }
+
+  private:
+    Probe(std::string name, std::vector<std::string>& log, std::function<void(Probe*)> change)
+        : Action(10.0f), name_(std::move(name)), log_(log), change_(std::move(change)) {}
+    std::string name_;
+    std::vector<std::string>& log_;
+    std::function<void(Probe*)> change_;
+};
+
+// What an action may change while it steps (node "a" runs p1 then p2, node "b" runs pb, node "c"
+// runs nothing): stopped actions stop at once, started ones start on the next frame, a paused
+// node stops stepping at once, and the other nodes step as usual.
+TEST_F(ActionTest, ChangesMadeWhileAnActionStepsTakeEffectAsTheRulesSay) {
+    struct Nodes {
+        Node* a;
+        Node* c;
+        Action* p1;
+        Action* p2;
+        std::vector<std::string>* log;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(const Nodes& n);
+        std::vector<std::string> firstFrame;
+        std::vector<std::string> secondFrame;
+    };
+    const Case cases[] = {
+        {"stops a later action of its node",
+         [](const Nodes& n) { n.a->stopAction(n.p2); },
+         {"p1", "pb"},
+         {"p1", "pb"}},
+        {"stops itself",
+         [](const Nodes& n) { n.a->stopAction(n.p1); },
+         {"p1", "p2", "pb"},
+         {"p2", "pb"}},
+        {"starts another on its node",
+         [](const Nodes& n) { n.a->runAction(Probe::create("p3", *n.log)); },
+         {"p1", "p2", "pb"},
+         {"p1", "p2", "p3", "pb"}},
+        {"starts one on a node without actions",
+         [](const Nodes& n) { n.c->runAction(Probe::create("p3", *n.log)); },
+         {"p1", "p2", "pb"},
+         {"p1", "p2", "pb", "p3"}},
+        {"pauses its node", [](const Nodes& n) { n.a->pause(); }, {"p1", "pb"}, {"pb"}},
+        {"stops every action of its node",
+         [](const Nodes& n) { n.a->stopAllActions(); },
+         {"p1", "pb"},
+         {"pb"}},
+        {"stops every action of its node and starts a new one",
+         [](const Nodes& n) {
+             n.a->stopAllActions();
+             n.a->runAction(Probe::create("p3", *n.log));
+         },
+         {"p1", "pb"},
+         {"pb", "p3"}},
+        {"takes its node off the stage",
+         [](const Nodes& n) { n.a->removeFromParent(); },
+         {"p1", "pb"},
+         {"pb"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        RefPtr<Node> a(Node::create());
+        RefPtr<Node> b(Node::create());
+        RefPtr<Node> other(Node::create());
+        for (Node* n : {a.get(), b.get(), other.get()})
+            scene->addChild(n);
+        Nodes nodes{a.get(), other.get(), nullptr, nullptr, &log};
+        nodes.p2 = Probe::create("p2", log);
+        nodes.p1 = Probe::create("p1", log, [&nodes, &c](Probe*) { c.change(nodes); });
+        RefPtr<Action> keep1(nodes.p1), keep2(nodes.p2);
+        a->runAction(nodes.p1);
+        a->runAction(nodes.p2);
+        b->runAction(Probe::create("pb", log));
+        stepFrames(1);
+        EXPECT_EQ(log, c.firstFrame) << c.what;
+        log.clear();
+        stepFrames(1);
+        EXPECT_EQ(log, c.secondFrame) << c.what;
+        for (Node* n : {a.get(), b.get(), other.get()})
+            n->removeFromParent();
+    }
+}
+
+// Stopping one of many actions, and a node whose actions all finish, leave the others running in
+// their order; a node that finished everything starts afresh with its next action.
+TEST_F(ActionTest, StoppingAndFinishingAmongManyKeepsTheOthersInOrder) {
+    std::vector<std::string> log;
+    std::vector<Action*> probes;
+    for (int i = 0; i < 6; ++i) {
+        probes.push_back(Probe::create("p" + std::to_string(i), log));
+        node->runAction(probes.back());
+    }
+    node->runAction(DelayTime::create(0.01f));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 7u);
+    node->stopAction(probes[1]);
+    node->stopAction(probes[4]);
+    node->stopAction(probes[4]);  // twice is harmless
+    EXPECT_EQ(node->getNumberOfRunningActions(), 5u);
+    stepFrames(1);  // the delay finishes
+    EXPECT_EQ(log, (std::vector<std::string>{"p0", "p2", "p3", "p5"}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 4u);
+    log.clear();
+    probes[0]->setTag(7);
+    node->stopActionByTag(7);
+    stepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"p2", "p3", "p5"}));
+    node->stopAllActions();
+    stepFrames(1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    log.clear();
+    node->runAction(Probe::create("again", log));
+    stepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"again"}));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/events/EventListenerCustom.h"
@@ -69,6 +71,11 @@ class EventDispatcher {
         endDispatch();
     }
 
+    // Scene-graph listeners are ordered by their nodes' draw order under this root (the running
+    // scene; the director hands it over as scenes change). Nodes outside it hear last. Not owned.
+    void setSceneRoot(const Node* root) { sceneRoot_ = root; }
+    const Node* getSceneRoot() const { return sceneRoot_; }
+
     bool isDispatching() const { return dispatchDepth_ > 0; }
     // Registered listeners of one key, pending additions included.
     std::size_t getListenerCount(std::string_view key) const;
@@ -82,6 +89,8 @@ class EventDispatcher {
     void registerListener(EventListener* listener);
     void insertListener(EventListener* listener);
     void sortSceneGraphListeners(std::vector<EventListener*>& listeners);
+    // The running scene's nodes in draw order, built again only after the tree changed.
+    const std::unordered_map<const Node*, int>& drawOrder();
     void unregister(EventListener* listener);
     void setPausedForTarget(const Node* node, bool recursive, bool paused);
     void dispatchTouchOneByOne(TouchPhase phase, Touch* touch, bool& swallowed);
@@ -91,9 +100,15 @@ class EventDispatcher {
     using ListenerMap = std::map<std::string, std::vector<EventListener*>, std::less<>>;
     ListenerMap listeners_;
     std::vector<EventListener*> pendingAdditions_;
+    const Node* sceneRoot_ = nullptr;
     int dispatchDepth_ = 0;
     bool hasRemovals_ = false;
     unsigned long nextSequence_ = 0;
+
+    std::unordered_map<const Node*, int> drawOrder_;
+    const Node* drawOrderRoot_ = nullptr;
+    std::uint64_t drawOrderTreeVersion_ = 0;
+    bool drawOrderBuilt_ = false;
 };
 
 }  // namespace engine

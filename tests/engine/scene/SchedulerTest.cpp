@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,88 @@ TEST_F(SchedulerTest, UnscheduleAllForTargetStopsOnlyThatTarget) {
     scheduler.update(0.016f);
     EXPECT_EQ(fromA, 0);
     EXPECT_EQ(fromB, 1);
+}
+
+// A callback that counts the copies made of it.
+struct CountedCallback {
+    int* copies;
+    int* calls;
+    CountedCallback(int* copyCount, int* callCount) : copies(copyCount), calls(callCount) {}
+    CountedCallback(const CountedCallback& other) : copies(other.copies), calls(other.calls) {
+        ++*copies;
+    }
+    void operator()(float) const { ++*calls; }
+};
+
+TEST_F(SchedulerTest, FiringACallbackMakesNoCopyOfIt) {
+    int copies = 0, calls = 0;
+    scheduler.schedule("t", &a, 0.0f, engine::Scheduler::kRepeatForever, 0.0f, false,
+                       CountedCallback(&copies, &calls));
+    scheduler.scheduleUpdate(&b, 0, false, CountedCallback(&copies, &calls));
+    scheduler.schedule("interval", &c, 0.05f, engine::Scheduler::kRepeatForever, 0.0f, false,
+                       CountedCallback(&copies, &calls));
+    int afterScheduling = copies;
+    for (int i = 0; i < 30; ++i)
+        scheduler.update(1.0f / 60.0f);
+    EXPECT_EQ(calls, 30 + 30 + 10);
+    EXPECT_EQ(copies, afterScheduling);
+}
+
+// Callbacks run where they are kept: one that unschedules itself, its whole target or every
+// callback, or that schedules its own key again, still has what it captured until it returns,
+// and the changes hold from then on.
+TEST_F(SchedulerTest, ACallbackMayRemoveItselfOrEverythingWhileItRuns) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::Scheduler& s, const void* target);
+        int firesAfter;  // calls of the changing timer in the next 10 frames
+    };
+    const Case cases[] = {
+        {"unschedules itself", [](engine::Scheduler& s, const void* t) { s.unschedule("me", t); },
+         0},
+        {"unschedules its target",
+         [](engine::Scheduler& s, const void* t) { s.unscheduleAllForTarget(t); }, 0},
+        {"unschedules everything", [](engine::Scheduler& s, const void*) { s.unscheduleAll(); }, 0},
+        {"pauses its target", [](engine::Scheduler& s, const void* t) { s.pauseTarget(t); }, 0},
+        {"schedules its own key again (kept as it is)",
+         [](engine::Scheduler& s, const void* t) {
+             s.schedule("me", t, 0.0f, engine::Scheduler::kRepeatForever, 0.0f, false,
+                        [](float) {});
+         },
+         10},
+    };
+    for (const Case& c : cases) {
+        engine::Scheduler s;
+        int fired = 0;
+        std::string seen;
+        const std::string captured(64, 'x');  // on the heap, so a freed copy shows
+        s.schedule("me", &a, 0.0f, engine::Scheduler::kRepeatForever, 0.0f, false,
+                   [&, captured, change = c.change](float) {
+                       ++fired;
+                       if (fired == 1)
+                           change(s, &a);
+                       seen = captured;
+                   });
+        s.update(1.0f / 60.0f);
+        EXPECT_EQ(seen, captured) << c.what;
+        for (int i = 0; i < 10; ++i)
+            s.update(1.0f / 60.0f);
+        EXPECT_EQ(fired - 1, c.firesAfter) << c.what;
+    }
+}
+
+// A one-shot timer that schedules its own key again from its callback starts over.
+TEST_F(SchedulerTest, AOneShotMayScheduleItselfAgainFromItsCallback) {
+    int fired = 0;
+    std::function<void(float)> again = [&](float) {
+        if (++fired < 3)
+            scheduler.scheduleOnce("once", &a, 0.1f, again);
+    };
+    scheduler.scheduleOnce("once", &a, 0.1f, again);
+    for (int i = 0; i < 60; ++i)
+        scheduler.update(1.0f / 60.0f);
+    EXPECT_EQ(fired, 3);
+    EXPECT_FALSE(scheduler.isScheduled("once", &a));
 }
 
 }  // namespace

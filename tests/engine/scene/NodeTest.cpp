@@ -93,6 +93,126 @@ TEST_F(NodeTest, WorldAndNodeSpaceThroughMovedAndScaledParents) {
     EXPECT_NEAR(back.y, 1.0f, 1e-4);
 }
 
+// Transforms are kept between reads: every change to a node or to any ancestor, and every move
+// to another parent, must show in the next read. The reference is a fresh copy of the tree,
+// which has never computed a transform.
+TEST_F(NodeTest, KeptTransformsFollowEveryChangeToTheNodeOrAnAncestor) {
+    struct Case {
+        const char* what;
+        void (*change)(Node& root, Node& middle, Node& leaf);
+    };
+    const Case cases[] = {
+        {"root moved", [](Node& root, Node&, Node&) { root.setPosition(-40, 75); }},
+        {"root turned", [](Node& root, Node&, Node&) { root.setRotation(33.0f); }},
+        {"middle scaled", [](Node&, Node& middle, Node&) { middle.setScaleY(-1.5f); }},
+        {"middle resized under its anchor",
+         [](Node&, Node& middle, Node&) { middle.setContentSize(engine::Size(90, 10)); }},
+        {"middle anchored elsewhere",
+         [](Node&, Node& middle, Node&) { middle.setAnchorPoint(Vec2(1, 0)); }},
+        {"leaf turned back and forth",
+         [](Node&, Node&, Node& leaf) {
+             leaf.setRotation(10.0f);
+             leaf.getNodeToWorldTransform();
+             leaf.setRotation(0.0f);
+         }},
+        {"leaf moved to the root",
+         [](Node& root, Node&, Node& leaf) {
+             engine::RefPtr<Node> keep(&leaf);
+             leaf.removeFromParent();
+             root.addChild(&leaf);
+         }},
+        {"middle taken out of the tree",
+         [](Node&, Node& middle, Node&) { middle.removeFromParentAndCleanup(false); }},
+    };
+    for (const Case& c : cases) {
+        engine::RefPtr<Node> root(Node::create());
+        root->setPosition(100, 200);
+        root->setScale(2.0f);
+        Node* middle = Node::create();
+        middle->setName("middle");
+        middle->setContentSize(engine::Size(30, 40));
+        middle->setAnchorPoint(Vec2(0.5f, 0.5f));
+        middle->setPosition(10, 20);
+        middle->setRotation(-45.0f);
+        root->addChild(middle);
+        engine::RefPtr<Node> leaf(Node::create());
+        leaf->setName("leaf");
+        leaf->setPosition(5, 7);
+        leaf->setRotation(20.0f);
+        middle->addChild(leaf.get());
+        engine::RefPtr<Node> keepMiddle(middle);
+
+        leaf->getNodeToWorldTransform();  // computed and kept before the change
+        middle->getNodeToWorldTransform();
+        c.change(*root, *middle, *leaf);
+
+        // The leaf's tree now: from its top-most ancestor down.
+        const Node* top = leaf.get();
+        while (top->getParent())
+            top = top->getParent();
+        engine::RefPtr<Node> fresh(top->clone());
+        const Node* freshLeaf =
+            fresh->getName() == "leaf" ? fresh.get() : fresh->findDescendantByName("leaf");
+        ASSERT_NE(freshLeaf, nullptr) << c.what;
+        Vec2 kept = leaf->convertToWorldSpace(Vec2(3, -4));
+        Vec2 expected = freshLeaf->convertToWorldSpace(Vec2(3, -4));
+        EXPECT_NEAR(kept.x, expected.x, 1e-3) << c.what;
+        EXPECT_NEAR(kept.y, expected.y, 1e-3) << c.what;
+        Vec2 back = leaf->convertToNodeSpace(kept);
+        EXPECT_NEAR(back.x, 3.0f, 1e-3) << c.what;
+        EXPECT_NEAR(back.y, -4.0f, 1e-3) << c.what;
+    }
+}
+
+// A node whose parent is freed while something else keeps it is a root from then on.
+TEST_F(NodeTest, ANodeOutlivingItsParentStandsAtItsOwnPlace) {
+    engine::RefPtr<Node> leaf(Node::create());
+    leaf->setPosition(5, 7);
+    {
+        engine::RefPtr<Node> parent(Node::create());
+        parent->setPosition(1000, 1000);
+        parent->addChild(leaf.get());
+        EXPECT_FLOAT_EQ(leaf->convertToWorldSpace(Vec2()).x, 1005.0f);
+        engine::AutoreleasePool::getInstance().drain();
+    }
+    EXPECT_EQ(leaf->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(leaf->convertToWorldSpace(Vec2()).x, 5.0f);
+}
+
+// Drawing walks the kept transforms too: a moved parent moves what its children draw.
+TEST_F(NodeTest, DrawingFollowsAParentMovedBetweenFrames) {
+    class PlaceRecorder : public Node {
+      public:
+        static PlaceRecorder* create() {
+            auto* node = new PlaceRecorder();
+            node->autorelease();
+            return node;
+        }
+        void draw(engine::Renderer&, const engine::DrawContext& context) override {
+            drawnAt = context.nodeToWorld.apply(Vec2());
+        }
+        Vec2 drawnAt;
+    };
+    engine::Scene* scene = runEmptyScene();
+    engine::NullRenderer renderer;
+    engine::Director::getInstance().setRenderer(&renderer);
+    Node* layer = Node::create();
+    scene->addChild(layer);
+    PlaceRecorder* recorder = PlaceRecorder::create();
+    recorder->setPosition(10, 0);
+    layer->addChild(recorder);
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(recorder->drawnAt.y, 0.0f);
+    for (int frame = 1; frame <= 3; ++frame) {
+        layer->setPositionY(frame * 5.0f);
+        layer->setRotation(frame == 3 ? 90.0f : 0.0f);
+        stepFrames(1);
+        EXPECT_NEAR(recorder->drawnAt.y, frame == 3 ? 5.0f : frame * 5.0f, 1e-4) << frame;
+    }
+    EXPECT_NEAR(recorder->drawnAt.x, 0.0f, 1e-4);  // turned a quarter clockwise
+    engine::Director::getInstance().setRenderer(nullptr);
+}
+
 TEST_F(NodeTest, AnchorAndRotationPlaceTheContent) {
     engine::RefPtr<Node> node(Node::create());
     node->setContentSize(engine::Size(100, 50));
@@ -224,7 +344,7 @@ TEST_F(NodeTest, ASiblingRemovedWhileTheParentEntersLeavesOrCleansUpIsSkippedSaf
     remover->onExitVictim = addVictim();
     remover->cleanupVictim = addVictim();
     // Only the parent holds the victims now, so their removal frees them.
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
 
     scene->addChild(parent.get());
     EXPECT_EQ(parent->getChildrenCount(), 3u);
@@ -260,5 +380,19 @@ TEST_F(NodeTest, OpacityAndColourCascadeToDescendants) {
     root->setCascadeOpacityEnabled(false);
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
+
+#ifdef CRYPTRAIL_SANITIZER_BUILD
+// The sanitizer tree is the one that runs the engine's asserts: a call that breaks a rule stops
+// the program with the fix in its message.
+TEST(EngineAssertTest, TheSanitizerTreeStopsABrokenCallWithItsFix) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(
+        {
+            engine::RefPtr<Node> node(Node::create());
+            node->addChild(nullptr);
+        },
+        "addChild: child is null");
+}
+#endif
 
 }  // namespace

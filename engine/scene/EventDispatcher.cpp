@@ -1,4 +1,4 @@
-#include "engine/events/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,9 +6,7 @@
 
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
@@ -237,6 +235,23 @@ void EventDispatcher::applyPendingChanges() {
     }
 }
 
+const std::unordered_map<const Node*, int>& EventDispatcher::drawOrder() {
+    const Node* root = sceneRoot_;
+    if (drawOrderBuilt_ && root == drawOrderRoot_ &&
+        Node::getTreeVersion() == drawOrderTreeVersion_) {
+        return drawOrder_;
+    }
+    drawOrder_.clear();
+    int next = 0;
+    if (root)
+        assignDrawOrder(root, drawOrder_, next);
+    drawOrderRoot_ = root;
+    // Read after the walk: sorting children on the way does not change the tree.
+    drawOrderTreeVersion_ = Node::getTreeVersion();
+    drawOrderBuilt_ = true;
+    return drawOrder_;
+}
+
 void EventDispatcher::sortSceneGraphListeners(std::vector<EventListener*>& listeners) {
     auto first = std::find_if(listeners.begin(), listeners.end(),
                               [](const EventListener* l) { return band(l) == 1; });
@@ -244,18 +259,17 @@ void EventDispatcher::sortSceneGraphListeners(std::vector<EventListener*>& liste
         return;
     auto last =
         std::find_if(first, listeners.end(), [](const EventListener* l) { return band(l) != 1; });
-    std::unordered_map<const Node*, int> order;
-    int next = 0;
-    if (Scene* scene = Director::getInstance().getRunningScene()) {
-        assignDrawOrder(scene, order, next);
-    }
-    std::stable_sort(first, last, [&order](const EventListener* a, const EventListener* b) {
-        auto ia = order.find(a->getAssociatedNode());
-        auto ib = order.find(b->getAssociatedNode());
-        int oa = ia == order.end() ? -1 : ia->second;
-        int ob = ib == order.end() ? -1 : ib->second;
-        return oa > ob;  // drawn last is on top, so it hears first
-    });
+    const auto& order = drawOrder();
+    auto placeOf = [&order](const EventListener* listener) {
+        auto found = order.find(listener->getAssociatedNode());
+        return found == order.end() ? -1 : found->second;
+    };
+    auto onTop = [&placeOf](const EventListener* a, const EventListener* b) {
+        return placeOf(a) > placeOf(b);  // drawn last is on top, so it hears first
+    };
+    // Usually nothing moved since the last dispatch: one pass confirms the order.
+    if (!std::is_sorted(first, last, onTop))
+        std::stable_sort(first, last, onTop);
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -7,7 +9,8 @@ namespace engine {
 class Node;
 
 // Something that changes a node over time. Actions are run through Node::runAction; a running
-// action belongs to the action manager. `create` and `clone` return autoreleased objects.
+// action belongs to the action manager and runs on one node at a time (run a clone on another).
+// `create` and `clone` return autoreleased objects.
 class Action : public Ref {
   public:
     static constexpr int kInvalidTag = -1;
@@ -41,7 +44,13 @@ class Action : public Ref {
     bool started_ = false;
 
   private:
+    friend class ActionManager;
+
     int tag_ = kInvalidTag;
+    // Where the action manager keeps the action while it runs (null when it does not run), so
+    // that stopping it needs no search.
+    void* managerList_ = nullptr;
+    std::size_t managerIndex_ = 0;
 };
 
 }  // namespace engine

@@ -6,10 +6,10 @@
 #include "engine/app/View.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefPtr.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
@@ -105,7 +105,7 @@ TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainDuringDispatchIsCalledOn
     };
     dispatcher().addEventListenerWithFixedPriority(
         EventListenerCustom::create("e", removeAndAddAgain), 1);
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     dispatcher().dispatchCustomEvent("e");
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
     calls.clear();
@@ -127,6 +127,82 @@ TEST_F(EventDispatcherTest, ListenerMayRemoveItselfWhileItRuns) {
     dispatcher().dispatchCustomEvent("e", nullptr);
     dispatcher().dispatchCustomEvent("e", nullptr);
     EXPECT_EQ(calls, 1);
+}
+
+// Listeners tied to nodes hear in draw order (top-most first), and the dispatcher keeps that order
+// between dispatches: every change to the tree that moves a node up or down must show in the next
+// dispatch. Two holders side by side, each with one listening node.
+TEST_F(EventDispatcherTest, NodeListenersFollowEveryChangeOfTheDrawOrder) {
+    struct Tree {
+        engine::Scene* scene;
+        engine::Node* left;
+        engine::Node* right;
+        engine::Node* a;
+        engine::Node* b;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(const Tree& tree);
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](const Tree&) {}, {"b", "a"}},
+        {"holder raised", [](const Tree& t) { t.left->setLocalZOrder(1); }, {"a", "b"}},
+        {"holder reordered to the same z, so drawn last",
+         [](const Tree& t) { t.scene->reorderChild(t.left, 0); },
+         {"a", "b"}},
+        {"other holder lowered below the scene's own drawing",
+         [](const Tree& t) { t.right->setLocalZOrder(-1); },
+         {"a", "b"}},
+        {"node moved above the other",
+         [](const Tree& t) {
+             engine::RefPtr<engine::Node> keep(t.a);
+             t.a->removeFromParentAndCleanup(false);
+             t.right->addChild(t.a, 1);
+         },
+         {"a", "b"}},
+        {"holder moved under a new top node",
+         [](const Tree& t) {
+             engine::Node* top = engine::Node::create();
+             t.scene->addChild(top, 5);
+             engine::RefPtr<engine::Node> keep(t.left);
+             t.left->removeFromParentAndCleanup(false);
+             top->addChild(t.left);
+         },
+         {"a", "b"}},
+        {"holder taken off the stage",
+         [](const Tree& t) { t.left->removeFromParentAndCleanup(false); },
+         {"b"}},
+    };
+    for (const Case& c : cases) {
+        Tree t{};
+        t.scene = engine::Scene::create();
+        engine::Director::getInstance().replaceScene(t.scene);
+        stepFrames(1);
+        t.left = engine::Node::create();
+        t.right = engine::Node::create();
+        t.scene->addChild(t.left);
+        t.scene->addChild(t.right);
+        t.a = engine::Node::create();
+        t.b = engine::Node::create();
+        t.left->addChild(t.a);
+        t.right->addChild(t.b);
+        engine::RefPtr<engine::Node> keepLeft(t.left);
+        std::vector<std::string> log;
+        for (engine::Node* node : {t.a, t.b}) {
+            std::string name = node == t.a ? "a" : "b";
+            dispatcher().addEventListenerWithSceneGraphPriority(
+                EventListenerCustom::create("e",
+                                            [&log, name](EventCustom*) { log.push_back(name); }),
+                node);
+        }
+        dispatcher().dispatchCustomEvent("e");
+        EXPECT_EQ(log, (std::vector<std::string>{"b", "a"})) << c.what;
+        log.clear();
+        c.change(t);
+        dispatcher().dispatchCustomEvent("e");
+        EXPECT_EQ(log, c.heard) << c.what;
+    }
 }
 
 class TouchRoutingTest : public EventDispatcherTest {

@@ -64,7 +64,7 @@ TEST_F(AutoreleaseTest, RetainedObjectSurvivesTheDrain) {
     auto* object = new Tracked(deleted);
     object->autorelease();
     object->retain();
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     EXPECT_FALSE(deleted);
     EXPECT_EQ(object->referenceCount(), 1u);
     object->release();
@@ -77,13 +77,13 @@ TEST_F(AutoreleaseTest, ChildIsKeptByItsParentAndFreedWithIt) {
         engine::RefPtr<engine::Node> parent(engine::Node::create());
         engine::Node* child = engine::Node::create();
         parent->addChild(child);
-        engine::AutoreleasePool::instance().drain();
+        engine::AutoreleasePool::getInstance().drain();
         EXPECT_EQ(child->referenceCount(), 1u);
         auto* tracked = new Tracked(deleted);
         child->setUserData(tracked);
         tracked->release();
     }
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     EXPECT_TRUE(deleted);
 }
 
