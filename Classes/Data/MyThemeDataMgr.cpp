@@ -7,7 +7,7 @@
 #include "Classes/Frame/MyEventHelper.h"
 #include "engine/events/EventCustom.h"
 #include "engine/io/FileUtils.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 
 MyThemeDataMgr* MyThemeDataMgr::_poInstance = nullptr;
 

@@ -1,6 +1,6 @@
 #include "Classes/Frame/MyEventHelper.h"
 
-#include "engine/events/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Director.h"
 
 void RegistCustomEvent(engine::EventListenerCustom*& rpoHandle, const std::string& szEventName,

@@ -3,7 +3,7 @@
 #include "Classes/Frame/MyDebug.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 
 MyResourceMgr* MyResourceMgr::_poInstance = nullptr;
 

@@ -4,7 +4,7 @@
 
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Frame/MyGameStateMgr.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"

@@ -12,7 +12,7 @@
 #include "Classes/Team/FollowControler.h"
 #include "Classes/Team/MyRoleControler.h"
 #include "Classes/Team/NodeTag.h"
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/physics/PhysicsBody.h"

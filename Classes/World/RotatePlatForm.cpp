@@ -1,7 +1,7 @@
 #include "Classes/World/RotatePlatForm.h"
 
 #include "Classes/Data/MySetUp.h"
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 RotatePlatForm::RotatePlatForm(int iFloorIndex, bool bLeft) : WalkArea(iFloorIndex), _bLeft(bLeft) {
     setTag(_TAG);

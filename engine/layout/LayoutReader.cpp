@@ -6,7 +6,7 @@
 #include "engine/layout/LayoutRoot.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/ClippingRectangleNode.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"

@@ -24,7 +24,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/render/DrawContext.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "platform/desktop/OffscreenRenderer.h"
 
 namespace {

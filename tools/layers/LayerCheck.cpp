@@ -95,7 +95,7 @@ bool backendAllowedIn(const std::string& backend, const std::string& file) {
                (source && (startsWith(file, "engine/render/") || startsWith(file, "engine/text/")));
     if (backend == "Chipmunk")
         return startsWith(file, "engine/physics/internal/");
-    return false;  // JNI: no shared code
+    return startsWith(file, "platform/android/");  // JNI: the Android binding only
 }
 
 // The folders that may include the director: the scene graph it runs, and the widgets and

@@ -18,7 +18,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 
 namespace {
 

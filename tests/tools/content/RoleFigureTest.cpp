@@ -13,7 +13,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingRenderer.h"
