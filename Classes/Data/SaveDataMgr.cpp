@@ -235,7 +235,8 @@ SaveDataMgr::FileState SaveDataMgr::CheckBytes(const std::vector<unsigned char>&
     // A short header reads as zeros, like a short payload.
     unsigned char aucHeader[_HEADER_SIZE] = {};
     std::size_t uHeaderRead = roFile.size() < sizeof(aucHeader) ? roFile.size() : sizeof(aucHeader);
-    std::memcpy(aucHeader, roFile.data(), uHeaderRead);
+    if (uHeaderRead > 0)
+        std::memcpy(aucHeader, roFile.data(), uHeaderRead);
     int iVersion = GetInt32(aucHeader);
     int iLength = GetInt32(aucHeader + 4);
     int iStoredChecksum = GetInt32(aucHeader + 8);
