@@ -31,6 +31,22 @@ bool readPngSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width,
     return true;
 }
 
+// Every chunk must lie whole inside the file, up to the closing one. The decoder's reads past
+// the end are not reported to it, and on such a file it can loop for ever.
+bool chunksFit(const std::vector<std::uint8_t>& bytes) {
+    std::size_t position = 8;
+    while (bytes.size() - position >= 12) {
+        std::uint32_t length = bigEndian32(&bytes[position]);
+        if (length > 0x7FFFFFFFu || bytes.size() - position - 12 < length)
+            return false;
+        bool last = std::memcmp(&bytes[position + 4], "IEND", 4) == 0;
+        position += 12 + static_cast<std::size_t>(length);
+        if (last)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Texture* loadTexture(const std::string& filename) {
@@ -53,6 +69,11 @@ Texture* loadTexture(const std::string& filename) {
             "decoded",
             filename.c_str(), headerWidth, headerHeight, kMaxPictureSide, kMaxPictureSide,
             kMaxPicturePixels);
+        return nullptr;
+    }
+    if (!chunksFit(bytes)) {
+        logf("image: %s is cut or damaged (a chunk runs past the end); not decoded",
+             filename.c_str());
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

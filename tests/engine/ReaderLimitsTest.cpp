@@ -3,6 +3,7 @@
 // cannot lay out, fonts too large to map. Each refusal is one line naming what was refused.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,37 @@ TEST_F(ReaderLimitsTest, PicturesAboveThePixelLimitAreRefusedFromTheirHeader) {
     EXPECT_TRUE(log.contains("Picture.bmp is not a PNG picture"));
     engine::Texture* logo = engine::ImageFile::loadTexture("Logo.png");
     ASSERT_NE(logo, nullptr);
+}
+
+// A picture whose chunk claims more bytes than the file holds once kept the decoder reading
+// past the end for ever (found by the picture fuzzer; kept in its corpus). Every picture cut
+// short is refused before decoding, and the shipped pictures still load.
+TEST_F(ReaderLimitsTest, PicturesCutShortAreRefusedBeforeDecoding) {
+    std::ifstream in(CRYPTRAIL_SOURCE_DIR "/fuzz/corpus/picture_fuzzer/chunk-past-the-end.png",
+                     std::ios::binary);
+    const std::string found((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(found.size(), 100u);
+    std::ifstream logoIn(CRYPTRAIL_RESOURCE_DIR "/Dafault/Logo.png", std::ios::binary);
+    const std::string logo((std::istreambuf_iterator<char>(logoIn)), {});
+    ASSERT_GT(logo.size(), 100u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"found by the fuzzer", found},
+        {"cut in its data", logo.substr(0, logo.size() / 2)},
+        {"without its closing chunk", logo.substr(0, logo.size() - 12)},
+        {"cut in the closing chunk", logo.substr(0, logo.size() - 1)},
+    };
+    for (const Case& c : cases) {
+        write("Cut.png", c.bytes);
+        LogCapture log;
+        EXPECT_EQ(engine::ImageFile::loadTexture("Cut.png"), nullptr) << c.name;
+        EXPECT_TRUE(log.contains("Cut.png is cut or damaged")) << c.name;
+    }
+    write("Whole.png", logo);
+    EXPECT_NE(engine::ImageFile::loadTexture("Whole.png"), nullptr);
 }
 
 TEST_F(ReaderLimitsTest, TextsTheFontLibraryCannotLayOutAreRefused) {
