@@ -1,5 +1,4 @@
 // The achievement table loader on any text, with progress read from a valid save file.
-#include <cstdio>
 #include <string>
 
 #include "Classes/Data/MyRoleAchDataMgr.h"
@@ -8,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uSize) {
     fuzz::SetUpEnvironment();
     // Every input starts from the same fresh save file.
-    std::remove((fuzz::WritableDir() + "/Roach.bin").c_str());
+    fuzz::ClearWritableDir();
     fuzz::WriteResource("Data/Achievement.json",
                         std::string(reinterpret_cast<const char*>(pucData), uSize));
     MyRoleAchDataMgr* poAch = MyRoleAchDataMgr::GetInstance();

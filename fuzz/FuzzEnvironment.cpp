@@ -8,6 +8,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileOps.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 
@@ -28,6 +29,14 @@ std::string MakeTemporaryDirectory() {
     return szPattern;
 }
 
+// The scratch directories are thrown away: flushing them to the disk would only slow every
+// input that saves. Every other call goes to the system.
+class UnsyncedFileOps : public engine::FileOps {
+  public:
+    int fsync(int) override { return 0; }
+};
+UnsyncedFileOps s_oUnsynced;
+
 // libFuzzer ends a run with exit(), so the directories go with the process.
 void RemoveDirectories() {
     std::error_code oError;
@@ -45,6 +54,7 @@ void SetUpEnvironment() {
     s_szWritableDir = MakeTemporaryDirectory();
     s_szResourceDir = MakeTemporaryDirectory();
     std::atexit(RemoveDirectories);
+    engine::FileOps::install(&s_oUnsynced);
     engine::FileUtils::createDirectories(s_szResourceDir + "/Data");
     engine::FileUtils& roFiles = engine::FileUtils::getInstance();
     roFiles.setResourceRoot(s_szResourceDir);
@@ -56,11 +66,32 @@ const std::string& WritableDir() {
 }
 
 void WriteResource(const std::string& szPath, const std::string& szText) {
-    std::ofstream(s_szResourceDir + "/" + szPath, std::ios::binary | std::ios::trunc) << szText;
+    std::filesystem::path oPath(s_szResourceDir + "/" + szPath);
+    std::error_code oError;
+    std::filesystem::create_directories(oPath.parent_path(), oError);
+    std::ofstream(oPath, std::ios::binary | std::ios::trunc) << szText;
     engine::FileUtils::getInstance().purgeCachedEntries();
 }
 
+bool CopyRealResource(const std::string& szPath) {
+    std::filesystem::path oTarget(s_szResourceDir + "/" + szPath);
+    std::error_code oError;
+    std::filesystem::create_directories(oTarget.parent_path(), oError);
+    std::filesystem::copy_file(std::string(CRYPTRAIL_RESOURCE_DIR) + "/" + szPath, oTarget,
+                               std::filesystem::copy_options::overwrite_existing, oError);
+    engine::FileUtils::getInstance().purgeCachedEntries();
+    return !oError;
+}
+
+void ClearWritableDir() {
+    std::error_code oError;
+    for (const auto& oEntry : std::filesystem::directory_iterator(s_szWritableDir, oError))
+        std::filesystem::remove_all(oEntry.path(), oError);
+}
+
 bool WriteSaveFromInput(const char* szName, const std::uint8_t* pucData, std::size_t uSize) {
+    // Every input starts from an empty directory: no previous copy, nothing kept aside.
+    ClearWritableDir();
     if (uSize == 0)
         return false;
     std::uint8_t ucRepair = pucData[0];

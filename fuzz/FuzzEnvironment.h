@@ -12,10 +12,17 @@ namespace fuzz {
 void SetUpEnvironment();
 const std::string& WritableDir();
 void WriteResource(const std::string& szPath, const std::string& szText);
+// Copies a file of the shipped content (Resources/) into the private resource root; false when
+// it cannot.
+bool CopyRealResource(const std::string& szPath);
 
-// Writes the input as the save file. The first input byte chooses repairs so that the fuzzer
-// also reaches the code behind the checks: bit 0 recomputes the checksum, bit 1 sets the
-// declared length to what follows the header. Returns false for an empty input.
+// Removes every file of the writable directory (saves, previous copies, files kept aside).
+void ClearWritableDir();
+
+// Empties the writable directory, then writes the input as the save file. The first input byte
+// chooses repairs so that the fuzzer also reaches the code behind the checks: bit 0 recomputes the
+// checksum, bit 1 sets the declared length to what follows the header. Returns false for an empty
+// input.
 bool WriteSaveFromInput(const char* szName, const std::uint8_t* pucData, std::size_t uSize);
 
 // Ends one input as a frame would: drops the director with its listeners and drains the

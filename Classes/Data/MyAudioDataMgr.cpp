@@ -11,6 +11,18 @@ const char* const KEY_EFFECT_VOLUME = "EffectVolume";
 const char* const KEY_MUSIC_VOLUME = "MusicVolume";
 // The engine's handle for a start that did not happen.
 const int NOT_PLAYING = 0;
+
+// A volume from the settings file is held to 0..1 (a damaged or edited file may hold anything),
+// with one line naming the setting.
+float ReadVolume(const char* szKey) {
+    float fVolume = engine::KeyValueStore::getInstance().getFloatForKey(szKey, 1.0f);
+    if (fVolume >= 0.0f && fVolume <= 1.0f)
+        return fVolume;
+    float fClamped = fVolume > 1.0f ? 1.0f : 0.0f;
+    MyDebug::Log(LogType_Audio, "[Error] Setting %s = %g is out of 0 to 1, using %g", szKey,
+                 static_cast<double>(fVolume), static_cast<double>(fClamped));
+    return fClamped;
+}
 }  // namespace
 
 MyAudioDataMgr* MyAudioDataMgr::_poInstance = nullptr;
@@ -68,9 +80,8 @@ void MyAudioDataMgr::InitData() {
         }
         _oRows.Add(poRow->iIndex, std::move(poRow));
     });
-    engine::KeyValueStore& roStore = engine::KeyValueStore::getInstance();
-    _fEffectVolume = roStore.getFloatForKey(KEY_EFFECT_VOLUME, 1.0f);
-    _fMusicVolume = roStore.getFloatForKey(KEY_MUSIC_VOLUME, 1.0f);
+    _fEffectVolume = ReadVolume(KEY_EFFECT_VOLUME);
+    _fMusicVolume = ReadVolume(KEY_MUSIC_VOLUME);
     if (!engine::AudioEngine::getInstance().init())
         MyDebug::Log(LogType_Audio, "Fail to initialize AudioEngine!");
 }

@@ -106,7 +106,8 @@ void MyRoleAchDataMgr::InitData() {
         SaveDataToRealData();
     } else {
         AssignDefaultData();
-        _oSaveData.WriteToFile();
+        // Defaults that could not be written are still to be saved.
+        _bDirty = !_oSaveData.WriteToFile();
     }
     SendRoleListUpdate();
 }
@@ -265,8 +266,9 @@ void MyRoleAchDataMgr::SaveData() {
     if (!_bDirty)
         return;
     RealDataToSaveData();
-    _oSaveData.WriteToFile();
-    _bDirty = false;
+    // A failed write leaves the data changed, so that the next save tries again.
+    if (_oSaveData.WriteToFile())
+        _bDirty = false;
 }
 
 void MyRoleAchDataMgr::RealDataToSaveData() {

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -15,14 +17,34 @@ std::string withSlash(std::string directory) {
     return directory;
 }
 
+void refuseLargeFile(const std::string& path, long long size) {
+    logf("io: %s is %lld bytes, more than the %lld a content file may have; not read", path.c_str(),
+         size, FileUtils::kMaxFileBytes);
+}
+
 bool readWholeFile(const std::string& path, std::string& out) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
+    // Checked before reading, so that a huge file costs nothing, and while reading, in case it
+    // grows meanwhile.
+    struct stat info;
+    if (::fstat(fileno(file), &info) == 0 && info.st_size > FileUtils::kMaxFileBytes) {
+        std::fclose(file);
+        refuseLargeFile(path, static_cast<long long>(info.st_size));
+        return false;
+    }
     char buffer[16384];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         out.append(buffer, count);
+        if (static_cast<long long>(out.size()) > FileUtils::kMaxFileBytes) {
+            std::fclose(file);
+            refuseLargeFile(path, static_cast<long long>(out.size()));
+            out.clear();
+            return false;
+        }
+    }
     std::fclose(file);
     return true;
 }

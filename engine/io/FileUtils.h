@@ -27,7 +27,11 @@ class FileUtils {
     // The existing file's full path, or an empty string.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
-    // Whole-file reads; a missing file gives an empty result.
+    // No content file of the game comes near this; a larger one is refused unread.
+    static constexpr long long kMaxFileBytes = 16ll << 20;
+
+    // Whole-file reads; a missing file, or one larger than kMaxFileBytes (logged with its
+    // name), gives an empty result.
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<std::uint8_t> getDataFromFile(const std::string& filename) const;
     void purgeCachedEntries();

@@ -8,6 +8,7 @@
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/text/TextLimits.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -149,6 +150,25 @@ void buildChildren(const NodeDef& def, Node& parent) {
     }
 }
 
+// A text the rasteriser would refuse makes the file malformed, so that the refusal names it.
+bool textsFit(const NodeDef& def, std::string& error) {
+    for (const std::string* text : {&def.text, &def.placeholder}) {
+        if (text->size() > kMaxTextBytes ||
+            countTextLines(text->data(), text->size()) > kMaxTextLines) {
+            error = "the text of node \"" + def.name + "\" has " + std::to_string(text->size()) +
+                    " bytes and " + std::to_string(countTextLines(text->data(), text->size())) +
+                    " lines, more than the " + std::to_string(kMaxTextBytes) + " bytes and " +
+                    std::to_string(kMaxTextLines) + " lines that can be drawn";
+            return false;
+        }
+    }
+    for (const NodeDef& child : def.children) {
+        if (!textsFit(child, error))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool loadDefinition(const std::string& layoutFile, LayoutDef& layout) {
@@ -158,7 +178,7 @@ bool loadDefinition(const std::string& layoutFile, LayoutDef& layout) {
         return false;
     }
     std::string error;
-    if (!LayoutParser::parse(text, layoutFile, layout, error)) {
+    if (!LayoutParser::parse(text, layoutFile, layout, error) || !textsFit(layout.root, error)) {
         logf("layout: %s is malformed: %s", layoutFile.c_str(), error.c_str());
         return false;
     }

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 #include "engine/text/internal/FontLibrary.h"
+#include "engine/text/TextLimits.h"
 
 namespace engine {
 namespace TextRasterizer {
@@ -34,6 +36,12 @@ class FontStore {
             TTF_CloseFont(entry.second);
         if (initialised_)
             TTF_Quit();
+    }
+
+    void closeAll() {
+        for (auto& entry : fonts_)
+            TTF_CloseFont(entry.second);
+        fonts_.clear();
     }
 
     TTF_Font* get(const std::string& fontName, int pointSize, int outline) {
@@ -151,12 +159,57 @@ int roundInto(float value, float low, float high) {
     return static_cast<int>(std::lround(std::min(value, high)));
 }
 
+// The start of a refused text, enough to find it.
+std::string excerpt(const std::string& text) {
+    std::string start = text.substr(0, 24);
+    std::replace(start.begin(), start.end(), '\n', ' ');
+    return start;
+}
+
+// Checks a text against what the font library can lay out and the largest picture, measuring
+// line by line (in time growing with the text) before anything is drawn.
+bool fitsTheRenderer(TTF_Font* font, const std::string& text) {
+    if (text.size() > kMaxTextBytes) {
+        logf("text: \"%s...\" has %zu bytes, more than the %zu that can be drawn; not drawn",
+             excerpt(text).c_str(), text.size(), kMaxTextBytes);
+        return false;
+    }
+    const int lines = countTextLines(text.data(), text.size());
+    if (lines > kMaxTextLines) {
+        logf("text: \"%s...\" has %d lines, more than the %d that can be drawn; not drawn",
+             excerpt(text).c_str(), lines, kMaxTextLines);
+        return false;
+    }
+    long long width = 0;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        int lineWidth = 0;
+        int lineHeight = 0;
+        if (end > begin && TTF_SizeUTF8(font, text.substr(begin, end - begin).c_str(), &lineWidth,
+                                        &lineHeight) == 0) {
+            width = std::max<long long>(width, lineWidth);
+        }
+        begin = end + 1;
+    }
+    const long long height = static_cast<long long>(lines) * TTF_FontLineSkip(font);
+    if (width > ImageFile::kMaxPictureSide || height > ImageFile::kMaxPictureSide ||
+        width * height > ImageFile::kMaxPicturePixels) {
+        logf("text: \"%s...\" would be %lld x %lld pixels, more than a picture may be; not drawn",
+             excerpt(text).c_str(), width, height);
+        return false;
+    }
+    return true;
+}
+
 bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
     if (text.empty())
         return false;
     const int pointSize = roundInto(style.fontSize, 1.0f, kMaxPointSize);
     TTF_Font* font = fontStore().get(style.fontName, pointSize, 0);
-    if (!font)
+    if (!font || !fitsTheRenderer(font, text))
         return false;
     Bitmap body;
     if (!renderGlyphs(font, text, style.color, body))
@@ -221,6 +274,10 @@ Size measure(const TextStyle& style, const std::string& text) {
     if (!compose(style, text, bitmap))
         return Size();
     return Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
+}
+
+void closeFonts() {
+    fontStore().closeAll();
 }
 
 }  // namespace TextRasterizer

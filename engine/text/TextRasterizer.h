@@ -17,6 +17,9 @@ namespace TextRasterizer {
 Texture* render(const TextStyle& style, const std::string& text);
 // The size render() would give, in points; zero for an empty text.
 Size measure(const TextStyle& style, const std::string& text);
+// Closes every open font; each opens again at its next use (to give back memory, and for
+// tests and fuzzing that replace a font file under the same name).
+void closeFonts();
 
 }  // namespace TextRasterizer
 }  // namespace engine

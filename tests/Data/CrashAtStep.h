@@ -37,8 +37,8 @@ inline const std::vector<AtomicWriteStepCase>& AllAtomicWriteSteps() {
     static const std::vector<AtomicWriteStepCase> s_vecSteps = {
         {AtomicWriteStep::TemporaryCreated, false}, {AtomicWriteStep::HalfWritten, false},
         {AtomicWriteStep::Written, false},          {AtomicWriteStep::Synced, false},
-        {AtomicWriteStep::Closed, false},           {AtomicWriteStep::Renamed, true},
-        {AtomicWriteStep::DirectorySynced, true},
+        {AtomicWriteStep::Closed, false},           {AtomicWriteStep::PreviousKept, false},
+        {AtomicWriteStep::Renamed, true},           {AtomicWriteStep::DirectorySynced, true},
     };
     return s_vecSteps;
 }

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "Classes/Data/MyAudioDataMgr.h"
@@ -130,6 +132,22 @@ TEST_F(MyAudioDataMgrTest, VolumesPersistAndReachPlayingSounds) {
     EXPECT_FLOAT_EQ(poMgr->GetEffectVolume(), 0.25f);
     poMgr->Play(13, false);
     EXPECT_FLOAT_EQ(Plays().back().volume, 0.25f);
+}
+
+// A settings file edited or damaged by hand: each volume is held to 0..1 with one line.
+TEST_F(MyAudioDataMgrTest, VolumesOutOfRangeInTheSettingsAreClampedOnRead) {
+    std::ofstream(engine::KeyValueStore::getInstance().getFilePath(), std::ios::trunc)
+        << R"({"MusicVolume": -1, "EffectVolume": 7.5})";
+    engine::KeyValueStore::getInstance().reload();
+    LogCapture oLog;
+    MyAudioDataMgr* poMgr = MyAudioDataMgr::GetInstance();
+    EXPECT_FLOAT_EQ(poMgr->GetMusicVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(poMgr->GetEffectVolume(), 1.0f);
+    EXPECT_EQ(oLog.count("is out of 0 to 1"), 2u);
+    EXPECT_TRUE(oLog.contains("MusicVolume = -1"));
+    EXPECT_TRUE(oLog.contains("EffectVolume = 7.5"));
+    poMgr->Play(13, false);
+    EXPECT_FLOAT_EQ(Plays().back().volume, 1.0f);
 }
 
 TEST_F(MyAudioDataMgrTest, StopEndsTheLatestStartOfTheThemesFile) {

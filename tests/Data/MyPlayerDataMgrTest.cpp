@@ -141,21 +141,35 @@ TEST_F(MyPlayerDataMgrTest, PdfBinHoldsTheTwelveBlocksUnderTheirOrderNumbers) {
     }
 }
 
-TEST_F(MyPlayerDataMgrTest, ADamagedFileGivesANewPlayerAndAFreshFile) {
+// Only when no generation of the file reads is the player new again.
+TEST_F(MyPlayerDataMgrTest, ADamagedFileGivesThePreviousSaveAndWithoutOneANewPlayer) {
     MyPlayerDataMgr* poData = Start();
     poData->AddCoin(50);
     poData->SaveData();
+    poData->AddCoin(20);
+    poData->SaveData();
     ReleaseManagers();
-    Bytes oFile = ReadSave("Pdf.bin");
-    oFile[40] ^= 0x01;
-    WriteSave("Pdf.bin", oFile);
-
+    Bytes oDamaged = ReadSave("Pdf.bin");
+    oDamaged[40] ^= 0x01;
+    WriteSave("Pdf.bin", oDamaged);
+    WriteSave("Pdf.bin.prev", oDamaged);
+    // The previous copy is damaged too: a new player, and a fresh file.
     poData = MyPlayerDataMgr::GetInstance();
     EXPECT_TRUE(poData->_bNewPlayer);
     EXPECT_EQ(poData->_iCoin, 0);
     EXPECT_EQ(poData->_iDiamond, 20);
-    poData = Restart();
+    poData->AddCoin(50);
+    poData->SaveData();
+    poData->AddCoin(20);
+    poData->SaveData();
+    ReleaseManagers();
+
+    Bytes oFile = ReadSave("Pdf.bin");
+    oFile[40] ^= 0x01;
+    WriteSave("Pdf.bin", oFile);
+    poData = MyPlayerDataMgr::GetInstance();
     EXPECT_FALSE(poData->_bNewPlayer);
+    EXPECT_EQ(poData->_iCoin, 50);
 }
 
 TEST_F(MyPlayerDataMgrTest, ASaveKilledAtAnyStepNeverCostsThePlayerTheirProgress) {

@@ -222,15 +222,21 @@ TEST_F(MyRoleAchDataMgrTest, AGrantKilledAtAnyStepKeepsTheOldOrTheNewRoles) {
     }
 }
 
-TEST_F(MyRoleAchDataMgrTest, ADamagedFileFallsBackToTheStartingRoles) {
+TEST_F(MyRoleAchDataMgrTest, ADamagedFileFallsBackToThePreviousSaveThenToTheStartingRoles) {
     MyRoleAchDataMgr* poAch = Start();
     poAch->AddOwnRole(11, NewRole_Unlock);
+    poAch->AddOwnRole(12, NewRole_Unlock);
     ReleaseManagers();
     std::vector<unsigned char> oFile = ReadSave("Roach.bin");
     oFile.resize(300);
     WriteSave("Roach.bin", oFile);
 
-    LogCapture oLog;
+    poAch = Start();
+    EXPECT_TRUE(poAch->IsOwnRole(11));
+    EXPECT_FALSE(poAch->IsOwnRole(12));
+    ReleaseManagers();
+
+    WriteSave("Roach.bin.prev", oFile);
     poAch = Start();
     EXPECT_FALSE(poAch->IsOwnRole(11));
     EXPECT_EQ(poAch->RetriveLocalRoleCount(), 2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -282,6 +283,116 @@ TEST_F(SaveDataMgrTest, DamagedFilesAreRefusedWithTheirMessage) {
             EXPECT_EQ(oData.iValue, 77) << roCase.szName;
         }
     }
+}
+
+// Every way the checks can tell a file is damaged; the next read loads the generation the last
+// write replaced, and the damaged file is kept aside as it was.
+TEST_F(SaveDataMgrTest, EveryDetectableDamageLoadsThePreviousGeneration) {
+    const Bytes oOlder = WriteSample();
+    SaveDataMgr oWriter;
+    TwoBlocks oNewer;
+    oNewer.Bind(oWriter);
+    oNewer.iValue = 5678;
+    ASSERT_EQ(oWriter.WriteToFile(), 1);
+    const Bytes oGood = ReadFile();
+    ASSERT_EQ(ReadFile("Test.bin.prev"), oOlder);
+
+    struct Case {
+        std::string szName;
+        Bytes oFile;
+        std::size_t uSparseSize;
+    };
+    std::vector<Case> vecCases;
+    for (std::size_t i = 8; i < oGood.size(); ++i) {
+        Bytes oFlipped = oGood;
+        oFlipped[i] ^= 0x04;
+        vecCases.push_back({"byte " + std::to_string(i) + " flipped", oFlipped, 0});
+    }
+    for (std::size_t uCut = 0; uCut < oGood.size(); ++uCut)
+        vecCases.push_back(
+            {"cut at " + std::to_string(uCut), Bytes(oGood.begin(), oGood.begin() + uCut), 0});
+    Bytes oResized = oGood;
+    for (int i = 0; i < 4; ++i)
+        oResized[16 + i] = (i == 0 ? 3 : 0) ^ SaveDataMgr::MaskByte(4 + i);
+    FixChecksum(oResized);
+    vecCases.push_back({"block size changed", oResized, 0});
+    Bytes oShort = oGood;
+    WriteInt(oShort, 4, 12);
+    oShort.resize(12 + 12);
+    FixChecksum(oShort);
+    vecCases.push_back({"length covers part of a block", oShort, 0});
+    // Far larger than any save, mostly a hole: refused without being read.
+    Bytes oHuge = oGood;
+    WriteInt(oHuge, 4, 0x7FFFFFF0);
+    vecCases.push_back({"two gigabytes", oHuge, std::size_t(1) << 31});
+
+    for (const Case& roCase : vecCases) {
+        WriteFile(oOlder, "Test.bin.prev");
+        WriteFile(roCase.oFile);
+        if (roCase.uSparseSize)
+            std::filesystem::resize_file(PathOf("Test.bin"), roCase.uSparseSize);
+        LogCapture oLog;
+        TwoBlocks oData;
+        int iFlag = -1;
+        ASSERT_EQ(ReadBack(oData, iFlag), 1) << roCase.szName;
+        EXPECT_EQ(oData.iValue, 1234) << roCase.szName;
+        EXPECT_STREQ(oData.acText, "sixteen chars ok") << roCase.szName;
+        EXPECT_TRUE(oLog.contains("Test.bin failed its checks, loaded its previous copy"))
+            << roCase.szName;
+        if (roCase.uSparseSize) {
+            EXPECT_TRUE(oLog.contains("larger than any save")) << roCase.szName;
+        }
+
+        // The damaged file now lies under a dated name beside the save.
+        std::vector<std::string> vecKept;
+        for (const auto& oEntry : std::filesystem::directory_iterator(dataDir())) {
+            std::string szName = oEntry.path().filename().string();
+            if (szName.rfind("Test.bin.damaged-", 0) == 0)
+                vecKept.push_back(szName);
+        }
+        ASSERT_EQ(vecKept.size(), 1u) << roCase.szName;
+        EXPECT_FALSE(std::filesystem::exists(PathOf("Test.bin"))) << roCase.szName;
+        if (!roCase.uSparseSize) {
+            EXPECT_EQ(ReadFile(vecKept[0].c_str()), roCase.oFile) << roCase.szName;
+        }
+        std::filesystem::remove(PathOf(vecKept[0].c_str()));
+    }
+}
+
+// Which generation a write keeps: a good file it replaces becomes the previous copy; with no
+// file in place the previous copy stays; a damaged file is moved aside, never overwritten.
+TEST_F(SaveDataMgrTest, AWriteKeepsTheFileItReplacesWhenThatFileIsGood) {
+    auto fnWrite = [](int iValue) {
+        SaveDataMgr oSave;
+        TwoBlocks oData;
+        oData.Bind(oSave);
+        oData.iValue = iValue;
+        EXPECT_EQ(oSave.WriteToFile(), 1);
+    };
+    fnWrite(1);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Test.bin.prev")));
+    const Bytes oFirst = ReadFile();
+    fnWrite(2);
+    const Bytes oSecond = ReadFile();
+    EXPECT_EQ(ReadFile("Test.bin.prev"), oFirst);
+    fnWrite(3);
+    EXPECT_EQ(ReadFile("Test.bin.prev"), oSecond);
+
+    std::filesystem::remove(PathOf("Test.bin"));
+    fnWrite(4);
+    EXPECT_EQ(ReadFile("Test.bin.prev"), oSecond);
+
+    Bytes oDamaged = ReadFile();
+    oDamaged[20] ^= 1;
+    WriteFile(oDamaged);
+    LogCapture oLog;
+    fnWrite(5);
+    EXPECT_EQ(ReadFile("Test.bin.prev"), oSecond);
+    EXPECT_TRUE(oLog.contains("failed its checks, kept as"));
+    TwoBlocks oData;
+    int iFlag = 0;
+    ASSERT_EQ(ReadBack(oData, iFlag), 1);
+    EXPECT_EQ(oData.iValue, 5);
 }
 
 TEST_F(SaveDataMgrTest, AMissingFileFailsQuietly) {

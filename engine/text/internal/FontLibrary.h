@@ -9,7 +9,11 @@ namespace engine {
 // to the font the project ships ("Font/DejaVuSans.ttf"), then to the system's DejaVu Sans.
 namespace FontLibrary {
 
+// A font file larger than this is not handed to the font library; the next choice is used.
+constexpr long long kMaxFontBytes = 32ll << 20;
+
 // Full path of the font file to use, or an empty string when no font can be found at all.
+// Logs every font file refused for its size.
 std::string resolveFontPath(const std::string& fontName);
 
 }  // namespace FontLibrary

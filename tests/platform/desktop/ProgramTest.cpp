@@ -261,6 +261,26 @@ TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(undrawn.output.find("screenshot: nothing is drawn"), std::string::npos);
 }
 
+// A FIFO in the place of each save once stopped the start for good, without a word: now each
+// is refused with a line, the game runs from defaults and leaves them as they are. `timeout`
+// (passed where the environment goes, so that env runs it) ends a start that would block.
+TEST_F(ProgramTest, AFifoInPlaceOfTheSavesDoesNotStopTheStart) {
+    namespace fs = std::filesystem;
+    const std::string data = dir_ + "/data/";
+    fs::create_directories(data);
+    ASSERT_EQ(::mkfifo((data + "Pdf.bin").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((data + "Roach.bin").c_str(), 0600), 0);
+    ProgramRun run1 = run("--headless --frames 2", "timeout 60");
+    EXPECT_EQ(run1.status, 0) << run1.output;
+    EXPECT_NE(run1.output.find("Pdf.bin cannot be read (not a regular file)"), std::string::npos)
+        << run1.output;
+    EXPECT_NE(run1.output.find("Roach.bin cannot be read (not a regular file)"), std::string::npos)
+        << run1.output;
+    struct stat info;
+    ASSERT_EQ(::lstat((data + "Pdf.bin").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 // The saves go to the directory named by --data-dir; a second start reads them instead of
 // replacing them with a new player's (a replacement would be a new file, a new inode).
 TEST_F(ProgramTest, AFirstStartWritesTheSavesAndTheNextStartReadsThem) {
