@@ -24,6 +24,8 @@
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
+#include "Classes/Team/MyContactMgr.h"
+#include "Classes/Team/MyControlMgr.h"
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -41,6 +43,8 @@ AppDelegate::~AppDelegate() {
     MySceneMgr::Release();
     MyItemMgr::Release();
     MyGameStateMgr::Release();
+    MyContactMgr::Release();
+    MyControlMgr::Release();
     MyPlatformInterface::Release();
     MyResourceMgr::Release();
     MyPlayerDataMgr::Release();
@@ -102,6 +106,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
     MyItemMgr::GetInstance();
+    MyControlMgr::GetInstance();
+    MyContactMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
     MyTimeMgr::GetInstance();
