@@ -23,6 +23,7 @@
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
+#include "Classes/Items/Surprise.h"
 #include "Classes/Platform/MyPlatformInterface.h"
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
@@ -102,6 +103,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
     MyItemMgr::GetInstance();
+    Surprise::RegistFactories();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
     MyTimeMgr::GetInstance();
