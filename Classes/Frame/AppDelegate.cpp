@@ -25,6 +25,8 @@
 #include "Classes/Items/MyItemMgr.h"
 #include "Classes/Items/Surprise.h"
 #include "Classes/Platform/MyPlatformInterface.h"
+#include "Classes/Team/MyContactMgr.h"
+#include "Classes/Team/MyControlMgr.h"
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -42,6 +44,8 @@ AppDelegate::~AppDelegate() {
     MySceneMgr::Release();
     MyItemMgr::Release();
     MyGameStateMgr::Release();
+    MyContactMgr::Release();
+    MyControlMgr::Release();
     MyPlatformInterface::Release();
     MyResourceMgr::Release();
     MyPlayerDataMgr::Release();
@@ -104,6 +108,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyGameStateMgr::GetInstance();
     MyItemMgr::GetInstance();
     Surprise::RegistFactories();
+    MyControlMgr::GetInstance();
+    MyContactMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
     MyTimeMgr::GetInstance();

@@ -81,7 +81,8 @@ bool Role::init() {
         MyDebug::Log(LogType_Role, "Role::init fial, Node init fail");
         return false;
     }
-    setScale(MyPlayerDataMgr::GetInstance()->_fRoleScale);
+    float fScale = MyPlayerDataMgr::GetInstance()->_fRoleScale;
+    setScale(fScale);
 
     // A role without its figure or its body would be invisible or fall through everything:
     // it is not built at all.
@@ -91,7 +92,11 @@ bool Role::init() {
         MyDebug::Log(LogType_Role, "Role::init fial, figure %s", _poRoleData->strPath.c_str());
         return false;
     }
-    engine::PhysicsBody* poBody = engine::PhysicsBody::createBox(_poRoleData->oSize, MATERIAL_ROLE);
+    // Shapes keep the size they were made with whatever their node's scale: the box is made
+    // at the size the figure is drawn, the row's size times the role scale.
+    engine::PhysicsBody* poBody = engine::PhysicsBody::createBox(
+        engine::Size(_poRoleData->oSize.width * fScale, _poRoleData->oSize.height * fScale),
+        MATERIAL_ROLE);
     if (!poBody) {
         MyDebug::Log(LogType_Role, "Role::init fial, body of role %d", _poRoleData->usID);
         return false;

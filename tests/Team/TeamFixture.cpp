@@ -211,7 +211,7 @@ std::size_t TeamFixture::TeamSize() const {
 }
 
 float TeamFixture::BottomOf(const Role* poRole) const {
-    return poRole->getPositionY() - poRole->GetRoleData()->oSize.height / 2;
+    return poRole->getPositionY() - poRole->GetRoleData()->oSize.height * poRole->getScaleY() / 2;
 }
 
 engine::PhysicsWorld* TeamFixture::World() const {

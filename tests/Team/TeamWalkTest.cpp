@@ -206,7 +206,7 @@ TEST_F(TeamWalkTest, AFollowerFallenBelowThePathIsFreeAndRejoinsAtTheTail) {
     _poControler->AddRole(3);
     Step(90);
     Role* poFallen = TeamAt(2);
-    poFallen->setPosition(520.0f, kFloorTop - 200 + poFallen->GetRoleData()->oSize.height / 2);
+    poFallen->setPosition(520.0f, kFloorTop - 200 - BottomOf(poFallen) + poFallen->getPositionY());
     Step(1);
     EXPECT_EQ(poFallen->GetTeamPosition(), Role::_TEAM_POSITION_FREE);
     EXPECT_EQ(TeamSize(), 2u);
