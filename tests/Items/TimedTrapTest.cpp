@@ -351,3 +351,39 @@ TEST_F(TimedTrapTest, FireballVictimsBurnOrGoToHeavenByTheRow) {
     EXPECT_EQ(poVictim->GetTeamPosition(), Role::_TEAM_POSITION_DYING);
     EXPECT_EQ(MyPlayerDataMgr::GetInstance()->_usGhostFireballKills, usKills + 2);
 }
+
+// Through physics, on the real figures: the leader walks into a burning flame (a body on a part
+// of the trap) and into a ghost's hands, which carry it off the top of the screen.
+TEST_F(TimedTrapTest, TheLeaderWalksIntoAFlameAndAGhostThroughContacts) {
+    AddFloor();
+    StartRun();
+    Step(30);
+    Role* poLeader = TeamAt(0);
+    engine::Vec2 oAt = poLeader->convertToWorldSpace(engine::Vec2());
+    TrapData* poFlameRow = RowCopy(107);
+    poFlameRow->iParam1 = 0;  // always burning
+    Surprise* poFlame = PlaceTrap(poFlameRow, engine::Vec2(LEFT_PILLAR, oAt.y));
+    Steer(ControlType_Left);
+    StepUntil([&] { return TeamSize() == 0; }, 120);
+    EXPECT_EQ(TeamSize(), 0u);
+    EXPECT_EQ(PlayingDeadAnims(DeadAnimType_Fire), 1);
+    poFlame->Done();
+
+    ChangeState(GameState_Wait);
+    ChangeState(GameState_Start);
+    Step(30);
+    poLeader = TeamAt(0);
+    oAt = poLeader->convertToWorldSpace(engine::Vec2());
+    TrapData* poGhostRow = RowCopy(106);
+    poGhostRow->iParam1 = 0;  // shown at once
+    auto* poGhost =
+        static_cast<Surprise_Ghost*>(PlaceTrap(poGhostRow, engine::Vec2(LEFT_PILLAR, oAt.y)));
+    Steer(ControlType_Left);
+    StepUntil([&] { return poLeader->GetTeamPosition() == Role::_TEAM_POSITION_DYING; }, 120);
+    ASSERT_EQ(poLeader->getParent(), poGhost->GetCatchNode());
+    EXPECT_EQ(TeamSize(), 0u);
+    // The ghost flies off with it; nothing is left below its hands once it is ended.
+    Step(120);
+    poGhost->Done();
+    EXPECT_EQ(poGhost->GetCatchNode()->getChildrenCount(), 1u);
+}
