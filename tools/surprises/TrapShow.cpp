@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     poRenderer.reset();
     poScene->removeAllChildren();
     ReleaseAll();
-    engine::AutoreleasePool::instance().drain();
+    engine::AutoreleasePool::getInstance().drain();
     engine::Director::destroyInstance();
     return bOk ? 0 : 1;
 }
