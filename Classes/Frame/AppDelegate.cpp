@@ -47,9 +47,9 @@ AppDelegate::~AppDelegate() {
     MySceneMgr::Release();
     MyItemMgr::Release();
     MyGameStateMgr::Release();
+    MyUIMgr::Release();
     MyContactMgr::Release();
     MyControlMgr::Release();
-    MyUIMgr::Release();
     MyPlatformInterface::Release();
     MyChartsMgr::Release();
     MyResourceMgr::Release();
