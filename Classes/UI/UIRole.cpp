@@ -1,5 +1,6 @@
 #include "Classes/UI/UIRole.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -247,6 +248,18 @@ void UIRole::SelectedRole(int iPosition) {
     if (MyRoleAchDataMgr::GetInstance()->SetNewOwnRole(roData.iRoleID, false))
         RefreshRoleStyleNewUI(_iTab);
     ShowInfo(iPosition);
+    ScrollToSelected();
+}
+
+void UIRole::ScrollToSelected() {
+    engine::ui::Widget* poItem = _poListView->getItem(static_cast<std::size_t>(_iSelected));
+    if (!poItem)
+        return;
+    // The selected item is brought to the middle of the list, as far as the list scrolls.
+    const float fItem = poItem->getContentSize().width + _poListView->getItemsMargin();
+    const float fOffset = _iSelected * fItem - (_poListView->getContentSize().width - fItem) / 2;
+    _poListView->setScrollOffset(
+        std::max(0.0f, std::min(fOffset, _poListView->getMaxScrollOffset())));
 }
 
 void UIRole::ClearInfo() {

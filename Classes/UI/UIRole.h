@@ -75,6 +75,7 @@ class UIRole : public UIBase {
     // Hides OK, Unlock, the price and the icons and clears the texts: nothing is selected.
     void ClearInfo();
     bool IsListPosition(int iPosition) const;
+    void ScrollToSelected();
     void TouchEvent(engine::Ref* poSender, engine::ui::TouchEventType eType);
     void TouchEventRole(engine::Ref* poSender, engine::ui::TouchEventType eType);
     void TouchEventMsg(engine::Ref* poSender, engine::ui::TouchEventType eType);

@@ -234,7 +234,7 @@ def role_sheet():
                  'stroke-width="4" stroke-linecap="round" opacity="0.3"/>\n')
         write(os.path.join(d, "tab-%d.svg" % i), 144, 96, body, gradient("face", mid, dark))
         for pressed in (False, True):
-            body = label(68, 46 if not pressed else 48, name, 22 if len(name) > 5 else 26,
+            body = label(68, 46 if not pressed else 48, name, 19 if len(name) > 5 else 26,
                          fill=light, stroke=outline)
             body += ('  <circle cx="68" cy="%d" r="6" fill="%s" stroke="%s" stroke-width="2"/>\n'
                      % (14 if not pressed else 16, accent, outline))
@@ -274,7 +274,7 @@ def role_sheet():
     # details
     body = ('  <rect x="2" y="2" width="556" height="%d" rx="24" fill="#1a1430" stroke="%s" '
             'stroke-width="4" opacity="0.9"/>\n' % (496, INK))
-    for y in (64, 198, 322):
+    for y in (60, 344):
         body += ('  <path d="M40 %d H516" stroke="%s" stroke-width="3" stroke-dasharray="2 10" '
                  'stroke-linecap="round" opacity="0.7"/>\n' % (y, STONE))
     write(os.path.join(d, "info.svg"), 560, 500, body)
@@ -390,7 +390,7 @@ def ach_sheet():
             # label shifted right of the icon
             drop = 9
             h = 84 - 15
-            body_text = label(84, 3 + h / 2.0 + 7, text, 19, spacing=0.5)
+            body_text = label(86, 3 + h / 2.0 + 6, text, 15 if len(text) > 5 else 17, spacing=0.3)
             slab(path, 140, 84, top, mid, lip, "", icon=icon + body_text)
     body = ('  <rect x="3" y="7" width="534" height="140" rx="22" fill="%s"/>\n'
             '  <rect x="3" y="3" width="534" height="140" rx="22" fill="url(#face)" stroke="%s" '
