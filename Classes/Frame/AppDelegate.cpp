@@ -26,6 +26,8 @@
 #include "Classes/Platform/MyChartsMgr.h"
 #include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
+#include "Classes/Team/MyContactMgr.h"
+#include "Classes/Team/MyControlMgr.h"
 #include "Classes/UI/MyUIMgr.h"
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
@@ -45,6 +47,8 @@ AppDelegate::~AppDelegate() {
     MyItemMgr::Release();
     MyGameStateMgr::Release();
     MyUIMgr::Release();
+    MyContactMgr::Release();
+    MyControlMgr::Release();
     MyPlatformInterface::Release();
     MyChartsMgr::Release();
     MyResourceMgr::Release();
@@ -108,6 +112,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
     MyItemMgr::GetInstance();
+    MyControlMgr::GetInstance();
+    MyContactMgr::GetInstance();
     MyUIMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();
