@@ -147,6 +147,23 @@ TEST_F(MyItemTest, FreeDestroysIdleAndPlayingItemsAndEndsWhatTheyOwn) {
     EXPECT_EQ(iDestroyed, 3);
 }
 
+TEST_F(MyItemTest, AnItemFreedInTheFrameItWasMadeIsNotBroughtBackByItsOwner) {
+    int iDestroyed = 0;
+    CountingItem* poOwner = CountingItem::create();
+    EndFrame();
+    ASSERT_TRUE(poOwner->Play(_poParent.get()));
+    // Made, placed and freed within one frame: its deferred release is still pending.
+    CountingItem* poChild = CountingItem::create(&iDestroyed);
+    ASSERT_TRUE(poChild->Play(_poParent.get()));
+    poOwner->AddItem(poChild);
+    poChild->Free();
+    EXPECT_TRUE(poOwner->GetChildItems()->empty());
+    ASSERT_TRUE(poOwner->Done());
+    EndFrame();
+    EXPECT_EQ(iDestroyed, 1);
+    poOwner->Free();
+}
+
 TEST_F(MyItemTest, AnOwnerDestroyedByItsParentLeavesNoPointerInItsItems) {
     CountingItem* poOwner = CountingItem::create();
     CountingItem* poChild = CountingItem::create();

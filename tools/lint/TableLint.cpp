@@ -20,6 +20,7 @@
 #include "Classes/Data/MyTrapDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/layout/LayoutReader.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ class Linter {
     std::string Resolve(const std::string& szFile, const std::vector<std::string>& vecThemes);
     void CheckThemedFile(const char* szTable, int iID, const std::string& szFile, int iThemeBits);
     void CheckBaseFile(const char* szTable, int iID, const std::string& szFile);
+    // The figure exists, loads and has the three animations every role plays.
+    void CheckRoleFigure(const RoleData& roRow);
 
     TableLintReport& _roReport;
 };
@@ -562,6 +565,33 @@ void Linter::CheckThemedFile(const char* szTable, int iID, const std::string& sz
     }
 }
 
+void Linter::CheckRoleFigure(const RoleData& roRow) {
+    if (roRow.strPath.empty())
+        return;
+    const char* szPath = roRow.strPath.c_str();
+    if (Resolve(roRow.strPath, {}).empty()) {
+        Error("Role.json: role %d's figure %s is missing", roRow.usID, szPath);
+        return;
+    }
+    engine::LayoutDef oDef;
+    if (!engine::LayoutReader::loadDefinition(roRow.strPath, oDef)) {
+        Error("Role.json: role %d's figure %s does not load", roRow.usID, szPath);
+        return;
+    }
+    // The role plays these three, looping, whatever it does.
+    for (const std::string* poName : {&ANIM_STAND, &ANIM_RUN, &ANIM_FLY}) {
+        bool bFound = false;
+        for (const engine::AnimationDef& roAnimation : oDef.timeline.animations) {
+            bFound = bFound ||
+                     (roAnimation.name == *poName && roAnimation.endFrame > roAnimation.startFrame);
+        }
+        if (!bFound) {
+            Error("Role.json: role %d's figure %s lacks the animation %s", roRow.usID, szPath,
+                  poName->c_str());
+        }
+    }
+}
+
 void Linter::CheckBaseFile(const char* szTable, int iID, const std::string& szFile) {
     if (!szFile.empty() && Resolve(szFile, {}).empty()) {
         Warning("%s: row %d's file %s is missing", szTable, iID, szFile.c_str());
@@ -592,9 +622,8 @@ void Linter::CheckFiles() {
                         oEntry.second->eThemeType);
     }
     // Roles of every theme show in the role panel whatever the current theme.
-    for (const auto& oEntry : MyRoleDataMgr::GetInstance()->GetDataMap()) {
-        CheckBaseFile("Role.json", oEntry.first, oEntry.second->strPath);
-    }
+    for (const auto& oEntry : MyRoleDataMgr::GetInstance()->GetDataMap())
+        CheckRoleFigure(*oEntry.second);
     for (const auto& oEntry : MyAudioDataMgr::GetInstance()->GetPathMap()) {
         CheckBaseFile("AudioPath.json", oEntry.first, oEntry.second->strPath);
     }
