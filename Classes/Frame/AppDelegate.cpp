@@ -23,6 +23,7 @@
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
+#include "Classes/Items/Surprise.h"
 #include "Classes/Platform/MyChartsMgr.h"
 #include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
@@ -112,6 +113,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
     MyItemMgr::GetInstance();
+    Surprise::RegistFactories();
     MyControlMgr::GetInstance();
     MyContactMgr::GetInstance();
     MyUIMgr::GetInstance();
