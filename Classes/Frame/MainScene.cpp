@@ -194,8 +194,11 @@ void MainScene::InitUI() {
         _poWorkFrame->addChild(_poNewRole, _NEW_ROLE_Z_ORDER);
         MyUIMgr::GetInstance()->RegisterUI(UIIndex_NewRole, _poNewRole);
     }
-    // The data-choice, role and tutorial panels come with their own work; until then a new
-    // player goes straight to the menu.
+    // The tutorial of a player without a name drives the role panel without asking for it.
+    if (MyPlayerDataMgr::GetInstance()->_szName[0] == '\0')
+        InitRoleUI();
+    // The data-choice and tutorial panels come with their own work; until then a new player
+    // goes straight to the menu.
 }
 
 void MainScene::InitResultUI() {

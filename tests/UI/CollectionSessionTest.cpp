@@ -3,6 +3,8 @@
 // from the tools menu, and the next run in the new leader's theme.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MyRoleAchDataMgr.h"
 #include "Classes/Data/MyThemeDataMgr.h"
@@ -109,6 +111,25 @@ TEST_F(CollectionSessionTest, BrowseBuyLeadReadAndRankThenRunInTheNewTheme) {
     EXPECT_EQ(poLeader->GetRoleData()->usID, iBought);
     EXPECT_EQ(MyThemeDataMgr::GetInstance()->GetCurrentData()->eType, ThemeType_USA);
     EXPECT_EQ(MyPlayerDataMgr::GetInstance()->_eThemeType, ThemeType_USA);
+}
+
+TEST_F(CollectionSessionTest, ThePanelsAreBuiltOnTheirFirstRequestTheRolePanelAtOnceForANewPlayer) {
+    Launch([] { std::strcpy(MyPlayerDataMgr::GetInstance()->_szName, "Mina"); });
+    MyUIMgr* poUI = MyUIMgr::GetInstance();
+    for (int iIndex : {UIIndex_Role, UIIndex_Achievement, UIIndex_LeaderBoard})
+        EXPECT_EQ(poUI->GetUI(iIndex), nullptr) << iIndex;
+    TapAndWait("Wait_RL", "UI_ReplaceLead_TW");
+    UIBase* poRole = poUI->GetUI(UIIndex_Role);
+    EXPECT_NE(poRole, nullptr);
+    TapAndWait("ReplaceL_Close", "UI_ReplaceLead_TW", false);
+    TapAndWait("Wait_RL", "UI_ReplaceLead_TW");
+    EXPECT_EQ(poUI->GetUI(UIIndex_Role), poRole) << "built once";
+    Quit();
+
+    // Without a name (the tutorial's player), the role panel is there from the start.
+    Launch([] { MyPlayerDataMgr::GetInstance()->_szName[0] = '\0'; });
+    EXPECT_NE(MyUIMgr::GetInstance()->GetUI(UIIndex_Role), nullptr);
+    EXPECT_FALSE(Shown(Find("UI_ReplaceLead_TW")));
 }
 
 }  // namespace
