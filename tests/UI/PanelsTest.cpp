@@ -16,6 +16,7 @@
 #include "Classes/UI/UIResult.h"
 #include "Classes/UI/UIStayResident.h"
 #include "engine/layout/Timeline.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "tests/Frame/MainSceneFixture.h"
@@ -308,6 +309,18 @@ TEST_F(PanelsTest, AVideoOfferPaysOnceAndRegistersItsDelegateFirst) {
     EXPECT_FALSE(Shown(Find("UI_AdvertisingMS")));
     TapWidget("AdvertisingMS_Y");
     EXPECT_EQ(poPlayer->_iCoin, iCoins + MySetUp::_VIDEO_AD_EARN_COIN);
+}
+
+TEST_F(PanelsTest, TheResultPanelLeavesItsAdRegistrationsWhenDestroyed) {
+    UIResult* poResult = Result();
+    MyPlatformInterface* poPlatform = MyPlatformInterface::GetInstance();
+    poPlatform->SetAdDelegate(poResult);
+    poPlatform->SetVideoAdDelegate(poResult);
+    engine::Director::destroyInstance();  // the scene and its panels go, the managers stay
+    EXPECT_EQ(poPlatform->GetAdDelegate(), nullptr);
+    EXPECT_EQ(poPlatform->GetVideoAdDelegate(), nullptr);
+    poPlatform->onAdClose();
+    poPlatform->onVideoAdCompleted();
 }
 
 TEST_F(PanelsTest, NewRolesAreRevealedLastFirstAndAnEmptyListShowsNothing) {
