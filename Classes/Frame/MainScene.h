@@ -25,6 +25,8 @@ class MainScene : public engine::Node, public UIStayResidentDelegate, public UIR
     static constexpr int _RESIDENT_Z_ORDER = 50000;
     static constexpr int _RESULT_Z_ORDER = 50000;
     static constexpr int _NEW_ROLE_Z_ORDER = 50002;
+    // The role, achievement and leaderboard panels.
+    static constexpr int _PANEL_Z_ORDER = 50000;
 
     // A scene with physics (gravity (0, -1960)) holding a new main scene layer; the layer is
     // left out when it cannot be built.
@@ -51,6 +53,8 @@ class MainScene : public engine::Node, public UIStayResidentDelegate, public UIR
     void InitAchievementUI();
     void InitLeaderBoardUI();
     void InitFriendUI();
+    // Builds a panel hidden and registers it, unless its index already has one.
+    void AddPanelOnce(int iUIIndex, UIBase* (*pfnCreate)());
 
     // UIStayResidentDelegate
     void onRoleClick() override;

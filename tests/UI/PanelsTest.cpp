@@ -163,9 +163,9 @@ TEST_F(PanelsTest, PanelsThatComeLaterSayOneLineAndTheRegistryRefusesWhatItLacks
     MyUIMgr::GetInstance()->RunUI(UIIndex_StayResident, UIRun_ShowTool, &bOpen);
     StepFrames(1);
     _oLog.clear();
-    ASSERT_TRUE(TapWidget("Wait_RL"));
+    ASSERT_TRUE(TapWidget("Tools_FBFriends"));
     EXPECT_EQ(_oLog.lines().size(), 1u);
-    EXPECT_TRUE(_oLog.contains("the role panel is not available yet"));
+    EXPECT_TRUE(_oLog.contains("the friends panel is not available yet"));
     EXPECT_FALSE(MyUIMgr::GetInstance()->RunUI(UIIndex_StayResident, UIRun_ShowNewRole));
     EXPECT_TRUE(_oLog.contains("[Error] Error Common! UIIndex = 0, Common = 12"));
 }
