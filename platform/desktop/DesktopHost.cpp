@@ -7,11 +7,13 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/Device.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
+#include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/MixerAudioBackend.h"
 #include "platform/desktop/OffscreenRenderer.h"
 #include "platform/desktop/ScreenshotPlan.h"
@@ -134,6 +136,11 @@ int DesktopHost::run(engine::Application& app) {
     if (!options_.headless)
         openWindow();
     openAudio();
+    // Only a run with a window has a person to show a web page to.
+    engine::Device::getInstance().setBackend(
+        std::make_unique<DesktopDevice>(window_ ? "xdg-open" : ""));
+    if (window_)
+        SDL_StartTextInput();
 
     SDL_Point frame{options_.width > 0 ? options_.width : kDesignWidth,
                     options_.height > 0 ? options_.height : kDesignHeight};

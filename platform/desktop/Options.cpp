@@ -43,8 +43,9 @@ bool parseSize(const char* text, int& width, int& height) {
 const char* usageText() {
     return "usage: cryptrail [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                 [--resources DIR] [--size WxH] [--no-render] [--offline]\n"
-           "                 [--screenshot FILE [--every N]]\n"
-           "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n";
+           "                 [--screenshot FILE [--every N]] [--facebook FILE]\n"
+           "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n"
+           "  --facebook FILE: the Facebook profile the desktop stand-in plays (JSON)\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -104,6 +105,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.noRender = true;
         } else if (argument == "--offline") {
             options.offline = true;
+        } else if (argument == "--facebook") {
+            const char* value = needValue("--facebook");
+            if (!value)
+                return false;
+            options.facebookProfile = value;
         } else if (argument == "--screenshot") {
             const char* value = needValue("--screenshot");
             if (!value)

@@ -16,6 +16,7 @@ struct Options {
     int height = 0;
     bool noRender = false;  // headless without drawing at all: the fastest runs
     bool offline = false;  // the desktop's Java side reports no network and its services are silent
+    std::string facebookProfile;  // the Facebook stand-in's profile; empty: the default one
     bool showHelp = false;
 };
 
