@@ -7,7 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-5}"
 build="${2:-$root/build-fuzz}"
 jobs="${FUZZ_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
-targets=(save_container_fuzzer player_data_fuzzer role_ach_data_fuzzer achievement_table_fuzzer)
+targets=(save_container_fuzzer player_data_fuzzer role_ach_data_fuzzer achievement_table_fuzzer
+         fb_graph_reader_fuzzer)
 
 cxx="$(command -v clang++ || command -v clang++-14 || true)"
 cc="$(command -v clang || command -v clang-14 || true)"
