@@ -33,7 +33,8 @@ class FacebookListener {
     virtual void onAPI(const std::string& strTag, const std::string& strAnswer) = 0;
     virtual void onPermission(bool bOk, const std::string& strMessage) = 0;
     virtual void onFetchFriends(bool bOk, const std::string& strMessage) = 0;
-    virtual void onRequestInvitableFriends(const std::vector<FacebookInvitableFriend>& vecFriends) = 0;
+    virtual void onRequestInvitableFriends(
+        const std::vector<FacebookInvitableFriend>& vecFriends) = 0;
     virtual void onInviteFriendsWithInviteIdsResult(bool bOk, const std::string& strMessage) = 0;
     virtual void onInviteFriendsResult(bool bOk, const std::string& strMessage) = 0;
     virtual void onGetUserInfo(const FacebookUserInfo& roUser) = 0;

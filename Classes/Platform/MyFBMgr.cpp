@@ -272,8 +272,10 @@ bool MyFBMgr::ReadFBFriendDataFromJson(const std::string& strJson,
         MyDebug::Log(LogType_Facebook, "FB Name = %s", oFriend.FBName.c_str());
         MyDebug::Log(LogType_Facebook, "FB Id = %s", oFriend.FBID.c_str());
         const rapidjson::Value* poPicture = ObjectMember(roElement, "picture");
-        const rapidjson::Value* poPictureData = poPicture ? ObjectMember(*poPicture, "data") : nullptr;
-        const rapidjson::Value* poUrl = poPictureData ? ObjectMember(*poPictureData, "url") : nullptr;
+        const rapidjson::Value* poPictureData =
+            poPicture ? ObjectMember(*poPicture, "data") : nullptr;
+        const rapidjson::Value* poUrl =
+            poPictureData ? ObjectMember(*poPictureData, "url") : nullptr;
         if (poUrl && poUrl->IsString()) {
             oFriend.PictureUrl.assign(poUrl->GetString(), poUrl->GetStringLength());
             MyDebug::Log(LogType_Facebook, "FB Picture Url = %s", oFriend.PictureUrl.c_str());

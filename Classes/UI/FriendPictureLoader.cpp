@@ -15,9 +15,8 @@ bool FriendPictureLoader::Request(const std::string& strFBID, const std::string&
     oRequest.tag = strFBID;
     oRequest.maxBytes = _MAX_PICTURE_BYTES;
     engine::WebClient::RequestId uID = _oRequests.get(
-        oRequest, [this, strFBID](const engine::WebResponse& roResponse) {
-            OnAnswer(strFBID, roResponse);
-        });
+        oRequest,
+        [this, strFBID](const engine::WebResponse& roResponse) { OnAnswer(strFBID, roResponse); });
     if (uID == 0) {
         ++_iFailed;
         MyDebug::Log(LogType_UI, "friend picture of %s not requested", strFBID.c_str());

@@ -15,7 +15,8 @@
 class FriendPictureLoader {
   public:
     // poPicture is autoreleased; the callback runs on the main thread.
-    using PictureCallback = std::function<void(const std::string& strFBID, engine::Texture* poPicture)>;
+    using PictureCallback =
+        std::function<void(const std::string& strFBID, engine::Texture* poPicture)>;
 
     static constexpr std::size_t _MAX_PICTURE_BYTES = 1024 * 1024;
     static constexpr int _MAX_PICTURE_SIDE = 512;

@@ -57,8 +57,8 @@ LanguageType Device::languageFromLocale(const std::string& locale) {
         std::size_t start = 0;
         while (start < rest.size()) {
             std::size_t next = rest.find_first_of("_-", start + 1);
-            std::string part = rest.substr(start + 1, next == std::string::npos ? std::string::npos
-                                                                                : next - start - 1);
+            std::string part = rest.substr(
+                start + 1, next == std::string::npos ? std::string::npos : next - start - 1);
             if (part == "hant" || part == "tw" || part == "hk" || part == "mo")
                 traditional = true;
             if (next == std::string::npos)
@@ -68,10 +68,10 @@ LanguageType Device::languageFromLocale(const std::string& locale) {
         return traditional ? LanguageType::ChineseTraditional : LanguageType::ChineseSimplified;
     }
     static const std::pair<const char*, LanguageType> kLanguages[] = {
-        {"en", LanguageType::English},    {"ja", LanguageType::Japanese},
-        {"ko", LanguageType::Korean},     {"fr", LanguageType::French},
-        {"de", LanguageType::German},     {"es", LanguageType::Spanish},
-        {"it", LanguageType::Italian},    {"pt", LanguageType::Portuguese},
+        {"en", LanguageType::English}, {"ja", LanguageType::Japanese},
+        {"ko", LanguageType::Korean},  {"fr", LanguageType::French},
+        {"de", LanguageType::German},  {"es", LanguageType::Spanish},
+        {"it", LanguageType::Italian}, {"pt", LanguageType::Portuguese},
         {"ru", LanguageType::Russian},
     };
     for (const auto& entry : kLanguages) {

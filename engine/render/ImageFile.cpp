@@ -44,8 +44,8 @@ bool readJpegSize(const std::uint8_t* data, std::size_t size, int& width, int& h
         int length = bigEndian16(data + at + 2);
         if (length < 2)
             return false;
-        bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+        bool isFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (isFrame) {
             if (at + 9 > size || length < 7)
                 return false;
@@ -97,7 +97,8 @@ bool readImageSize(const std::uint8_t* data, std::size_t size, int& width, int& 
         height = static_cast<int>(h);
         return true;
     }
-    if (size >= 10 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0)) {
+    if (size >= 10 &&
+        (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0)) {
         width = data[6] | (data[7] << 8);
         height = data[8] | (data[9] << 8);
         return true;

@@ -20,7 +20,7 @@ using Answer = DesktopFacebookPlugin::Answer;
 using Request = DesktopFacebookPlugin::Request;
 
 const char* const kRequestNames[] = {"login", "readPermissions", "publishPermissions", "graph",
-                                     "share", "inviteDialog", "inviteIds"};
+                                     "share", "inviteDialog",    "inviteIds"};
 
 const char* answerText(Answer answer) {
     switch (answer) {
@@ -178,8 +178,9 @@ bool DesktopFacebookPlugin::parseProfile(const std::string& text, Profile& profi
         for (const auto& value : friends->value.GetArray()) {
             Friend entry;
             if (!readFriend(value, entry)) {
-                error = "a friend needs an \"id\"; \"player\" holds \"name\" and an integer "
-                        "\"bestRecord\"";
+                error =
+                    "a friend needs an \"id\"; \"player\" holds \"name\" and an integer "
+                    "\"bestRecord\"";
                 return false;
             }
             profile.friends.push_back(entry);
@@ -315,8 +316,7 @@ void DesktopFacebookPlugin::requestReadPermissions(const std::vector<std::string
     requestPermissions(permissions, Request::ReadPermissions);
 }
 
-void DesktopFacebookPlugin::requestPublishPermissions(
-    const std::vector<std::string>& permissions) {
+void DesktopFacebookPlugin::requestPublishPermissions(const std::vector<std::string>& permissions) {
     requestPermissions(permissions, Request::PublishPermissions);
 }
 
@@ -369,11 +369,10 @@ std::string DesktopFacebookPlugin::graphAnswer(const std::string& path) const {
 }
 
 void DesktopFacebookPlugin::api(const std::string& path, const std::string& method,
-                                const std::map<std::string, std::string>&,
-                                const std::string& tag) {
+                                const std::map<std::string, std::string>&, const std::string& tag) {
     Answer answer = nextAnswer(Request::Graph);
-    engine::logf("desktop facebook: %s %s (tag %s) %s", method.c_str(), path.c_str(),
-                 tag.c_str(), answerText(answer));
+    engine::logf("desktop facebook: %s %s (tag %s) %s", method.c_str(), path.c_str(), tag.c_str(),
+                 answerText(answer));
     if (answer == Answer::Cancel)
         return;  // a request lost on the way: no answer at all
     std::string text = answer == Answer::Success ? graphAnswer(path) : errorAnswer("refused");
@@ -406,7 +405,8 @@ void DesktopFacebookPlugin::inviteFriendsWithDialog(const std::string& appLinkUr
                  answerText(answer));
     bool ok = answer == Answer::Success;
     std::string message = answerText(answer);
-    post([ok, message](FacebookListener& listener) { listener.onInviteFriendsResult(ok, message); });
+    post(
+        [ok, message](FacebookListener& listener) { listener.onInviteFriendsResult(ok, message); });
 }
 
 void DesktopFacebookPlugin::inviteFriendsWithInviteIds(const std::vector<std::string>& inviteIds,

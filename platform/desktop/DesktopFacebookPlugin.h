@@ -20,7 +20,16 @@ class DesktopFacebookPlugin : public FacebookPlugin {
     enum class Answer { Success, Refusal, Cancel };
     // The requests a profile scripts; each takes a list of answers used in turn, the last one
     // repeating.
-    enum class Request { Login, ReadPermissions, PublishPermissions, Graph, Share, InviteDialog, InviteIds, Count };
+    enum class Request {
+        Login,
+        ReadPermissions,
+        PublishPermissions,
+        Graph,
+        Share,
+        InviteDialog,
+        InviteIds,
+        Count
+    };
 
     struct Friend {
         std::string id;

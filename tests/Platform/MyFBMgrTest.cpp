@@ -25,8 +25,8 @@ std::string FriendsAnswer(int iCount) {
     for (int i = 1; i <= iCount; ++i) {
         if (i > 1)
             strData += ",";
-        strData += "{\"id\":\"f" + std::to_string(i) + "\",\"name\":\"Friend " + std::to_string(i) +
-                   "\"}";
+        strData +=
+            "{\"id\":\"f" + std::to_string(i) + "\",\"name\":\"Friend " + std::to_string(i) + "\"}";
     }
     return "{\"data\":[" + strData + "]}";
 }
@@ -135,9 +135,9 @@ TEST_F(MyFBMgrTest, EachActionSendsItsRequestOnceLoggedInWithThePermission) {
         {&MyFBMgr::FBGetInvitableFriends, kInvitableCall},
         {&MyFBMgr::FBInviteFriendsWithID,
          "api /me/invitable_friends GET InviteFriendsWithID fields=id,name,limit=100"},
-        {&MyFBMgr::FBInviteFriendsWithDialog,
-         std::string("invite dialog ") + MyFBMgr::_SZ_APP_LINK_URL + " " +
-             MyFBMgr::_SZ_PREVIEW_IMAGE_URL},
+        {&MyFBMgr::FBInviteFriendsWithDialog, std::string("invite dialog ") +
+                                                  MyFBMgr::_SZ_APP_LINK_URL + " " +
+                                                  MyFBMgr::_SZ_PREVIEW_IMAGE_URL},
     };
     for (const Case& roCase : aoCases) {
         plugin.calls.clear();
@@ -232,7 +232,8 @@ TEST(MyFBMgrGraphReader, KeepsOnlyObjectsWithStringIdAndNameAndReadsUrlsThroughO
         {"root or data of other kinds", R"([{"data":[{"id":"1","name":"A"}]}])", {}},
         {"data not an array", R"({"data":{"id":"1","name":"A"}})", {}},
         {"a later entry replaces an earlier one",
-         R"({"data":[{"id":"1","name":"A"},{"id":"1","name":"B"}]})", {"1|B|"}},
+         R"({"data":[{"id":"1","name":"A"},{"id":"1","name":"B"}]})",
+         {"1|B|"}},
     };
     for (const Case& roCase : aoCases) {
         std::map<std::string, FriendData> mapRead;
@@ -248,7 +249,8 @@ TEST(MyFBMgrGraphReader, KeepsOnlyObjectsWithStringIdAndNameAndReadsUrlsThroughO
 
 TEST(MyFBMgrGraphReader, DeepNestingAndBrokenTextAreRefusedWithoutCrashing) {
     std::map<std::string, FriendData> mapRead;
-    std::string strDeep = "{\"data\":[" + std::string(200000, '[') + std::string(200000, ']') + "]}";
+    std::string strDeep =
+        "{\"data\":[" + std::string(200000, '[') + std::string(200000, ']') + "]}";
     EXPECT_TRUE(MyFBMgr::ReadFBFriendDataFromJson(strDeep, mapRead));
     EXPECT_TRUE(mapRead.empty());
     std::string strOpen = std::string(500000, '{');
@@ -276,7 +278,8 @@ TEST_F(MyFBMgrTest, InvitationsByIdCarryTheTitleAndAnEmptySelectionInvitesNobody
     EXPECT_TRUE(plugin.calls.empty());
     FB()->FBInviteFriends({"i1", "i2"});
     std::string strTitle = MyFBMgr::_SZ_TITLE;
-    EXPECT_EQ(plugin.calls, std::vector<std::string>{"invite ids i1,i2 " + strTitle + "|" + strTitle});
+    EXPECT_EQ(plugin.calls,
+              std::vector<std::string>{"invite ids i1,i2 " + strTitle + "|" + strTitle});
     EXPECT_TRUE(log.contains("FBInviteFriends FB Name = i2"));
 }
 

@@ -32,8 +32,7 @@ TEST(Device, LocaleNamesGiveTheirLanguageAndAnythingUnknownIsEnglish) {
         {"tlh_KLINGON", LanguageType::English},
     };
     for (const Case& roCase : aoCases) {
-        EXPECT_EQ(Device::languageFromLocale(roCase.szLocale), roCase.eLanguage)
-            << roCase.szLocale;
+        EXPECT_EQ(Device::languageFromLocale(roCase.szLocale), roCase.eLanguage) << roCase.szLocale;
     }
 }
 

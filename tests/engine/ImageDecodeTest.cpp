@@ -31,7 +31,8 @@ class ImageDecodeTest : public EngineFixture {
 TEST_F(ImageDecodeTest, PicturesWithinTheLimitsDecodeAndOthersAreRefusedBeforeDecoding) {
     const ImageLimits limits{1024 * 1024, 512, 512};
     std::vector<std::uint8_t> fits = Png(512, 100);
-    engine::Texture* texture = engine::ImageFile::decodeTexture(fits.data(), fits.size(), limits, "fits");
+    engine::Texture* texture =
+        engine::ImageFile::decodeTexture(fits.data(), fits.size(), limits, "fits");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getWidth(), 512);
     EXPECT_EQ(texture->getHeight(), 100);
@@ -60,9 +61,10 @@ TEST_F(ImageDecodeTest, PicturesWithinTheLimitsDecodeAndOthersAreRefusedBeforeDe
     };
     for (const Case& roCase : aoCases) {
         std::string error;
-        EXPECT_EQ(engine::ImageFile::decodeTexture(roCase.pvecBytes->data(), roCase.pvecBytes->size(),
-                                                   roCase.oLimits, roCase.szName, &error),
-                  nullptr)
+        EXPECT_EQ(
+            engine::ImageFile::decodeTexture(roCase.pvecBytes->data(), roCase.pvecBytes->size(),
+                                             roCase.oLimits, roCase.szName, &error),
+            nullptr)
             << roCase.szName;
         EXPECT_NE(error.find(roCase.szReason), std::string::npos) << roCase.szName << ": " << error;
     }
@@ -84,7 +86,8 @@ TEST(ImageSize, HeadersOfJpegAndGifTellTheirSize) {
     EXPECT_FALSE(engine::ImageFile::readImageSize(cut.data(), cut.size(), width, height));
     // A segment length that points past the end, or of less than its own two bytes.
     std::vector<std::uint8_t> zeroLength = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x00, 0xFF, 0xC0};
-    EXPECT_FALSE(engine::ImageFile::readImageSize(zeroLength.data(), zeroLength.size(), width, height));
+    EXPECT_FALSE(
+        engine::ImageFile::readImageSize(zeroLength.data(), zeroLength.size(), width, height));
 
     const std::uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 0x40, 0x01, 0x20, 0x00};
     ASSERT_TRUE(engine::ImageFile::readImageSize(gif, sizeof(gif), width, height));

@@ -98,11 +98,14 @@ TEST_F(WebClientTest, AnswersComeOnTheMainThreadAtALaterFrameWithTheirTag) {
     std::vector<std::thread::id> threads;
     for (const char* tag : {"one", "two"}) {
         engine::WebRequest request{"http://example.org/", tag, 0};
-        EXPECT_NE(client().get(request, [&](const engine::WebResponse& response) {
-            bodies.emplace_back(response.body.begin(), response.body.end());
-            EXPECT_EQ(response.tag, std::string(response.body.begin(), response.body.end()));
-            threads.push_back(std::this_thread::get_id());
-        }), 0u);
+        EXPECT_NE(client().get(request,
+                               [&](const engine::WebResponse& response) {
+                                   bodies.emplace_back(response.body.begin(), response.body.end());
+                                   EXPECT_EQ(response.tag, std::string(response.body.begin(),
+                                                                       response.body.end()));
+                                   threads.push_back(std::this_thread::get_id());
+                               }),
+                  0u);
     }
     transport->waitForStarts(2);
     transport->release();
@@ -139,7 +142,8 @@ TEST_F(WebClientTest, AGroupThatGoesCancelsItsRequestsEvenMidTransfer) {
 
     // A request of someone else still arrives, and the cancelled ones stay silent.
     bool other = false;
-    client().get({"http://example.org/3", "c", 0}, [&](const engine::WebResponse&) { other = true; });
+    client().get({"http://example.org/3", "c", 0},
+                 [&](const engine::WebResponse&) { other = true; });
     stepUntil([&] { return other; });
     EXPECT_TRUE(other);
     stepFrames(3);

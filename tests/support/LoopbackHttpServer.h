@@ -20,7 +20,10 @@ class LoopbackHttpServer {
 
     bool isRunning() const { return listener_ >= 0; }
     void serve(const std::string& path, std::vector<unsigned char> body, int status = 200);
-    void hold(const std::string& path) { std::lock_guard<std::mutex> lock(mutex_); held_[path] = true; }
+    void hold(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_[path] = true;
+    }
     void release();
     // "http://127.0.0.1:PORT" + path.
     std::string url(const std::string& path) const;

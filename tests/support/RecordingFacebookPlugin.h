@@ -41,11 +41,13 @@ class RecordingFacebookPlugin : public FacebookPlugin {
         calls.push_back("share " + std::to_string(roInfo.type) + " " + roInfo.link + " " +
                         roInfo.title + " " + roInfo.text + " " + roInfo.image);
     }
-    void inviteFriendsWithDialog(const std::string& strLink, const std::string& strPicture) override {
+    void inviteFriendsWithDialog(const std::string& strLink,
+                                 const std::string& strPicture) override {
         calls.push_back("invite dialog " + strLink + " " + strPicture);
     }
     void inviteFriendsWithInviteIds(const std::vector<std::string>& vecIDs,
-                                    const std::string& strTitle, const std::string& strText) override {
+                                    const std::string& strTitle,
+                                    const std::string& strText) override {
         calls.push_back("invite ids " + Join(vecIDs) + " " + strTitle + "|" + strText);
     }
 

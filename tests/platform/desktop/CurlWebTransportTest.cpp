@@ -81,7 +81,8 @@ TEST_F(CurlWebTransportTest, ABodyArrivesWholeAndFailuresSayWhy) {
         ASSERT_TRUE(bAnswered) << roCase.strPath;
         EXPECT_EQ(oGot.succeeded, roCase.bSucceeded) << roCase.strPath;
         EXPECT_EQ(oGot.tag, roCase.strPath);
-        EXPECT_EQ(std::string(oGot.body.begin(), oGot.body.end()), roCase.strBody) << roCase.strPath;
+        EXPECT_EQ(std::string(oGot.body.begin(), oGot.body.end()), roCase.strBody)
+            << roCase.strPath;
         EXPECT_NE(oGot.error.find(roCase.strError), std::string::npos) << oGot.error;
     }
     // A closed port answers as a failure too.
@@ -98,7 +99,8 @@ TEST_F(CurlWebTransportTest, ABodyArrivesWholeAndFailuresSayWhy) {
 TEST_F(CurlWebTransportTest, FriendPicturesLoadWithinTheirLimitsAndEverythingElseFails) {
     server.serve("/ada.png", Png(100, 100));
     server.serve("/huge.png", Png(600, 20));
-    server.serve("/heavy.png", std::vector<unsigned char>(FriendPictureLoader::_MAX_PICTURE_BYTES + 1, 0));
+    server.serve("/heavy.png",
+                 std::vector<unsigned char>(FriendPictureLoader::_MAX_PICTURE_BYTES + 1, 0));
     server.serve("/html.png", {'<', 'h', 't', 'm', 'l', '>'});
     std::vector<std::string> vecLoaded;
     FriendPictureLoader oLoader([&](const std::string& strFBID, engine::Texture* poPicture) {

@@ -23,7 +23,8 @@ TEST_F(DesktopDeviceTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
     std::string record = dataDir() + "/opened.txt";
     {
         std::ofstream script(opener);
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record << "'; done\n";
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record
+               << "'; done\n";
     }
     chmod(opener.c_str(), 0755);
     DesktopDevice device(opener);

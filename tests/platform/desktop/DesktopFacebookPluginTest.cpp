@@ -109,9 +109,9 @@ TEST(DesktopFacebookProfile, FaultyProfilesAreRefusedWithTheirFault) {
 TEST(DesktopFacebookProfile, TheShippedProfileHasFriendsWhoPlayAndMoreThanTenToInvite) {
     Plugin::Profile oProfile;
     std::string strError;
-    ASSERT_TRUE(Plugin::loadProfile(std::string(CRYPTRAIL_SOURCE_DIR) +
-                                        "/platform/desktop/facebook-profile.json",
-                                    oProfile, strError))
+    ASSERT_TRUE(Plugin::loadProfile(
+        std::string(CRYPTRAIL_SOURCE_DIR) + "/platform/desktop/facebook-profile.json", oProfile,
+        strError))
         << strError;
     int iPlaying = 0;
     for (const Plugin::Friend& roFriend : oProfile.friends)
