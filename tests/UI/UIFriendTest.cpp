@@ -121,7 +121,7 @@ TEST_F(UIFriendTest, NewFriendsPayOneDiamondEachOnceAndTheCountNeverGoesDown) {
     EXPECT_EQ(Shown(panel, "FBFriends_FNB"), "4");
     EXPECT_TRUE(Visible("FBFriends_GetDMS"));
     EXPECT_EQ(Shown(panel, "FBFriends_GetDMS_MS1"),
-              "4 more friends play Cryptrail! You receive 4 diamonds.");
+              "4 more friends play Cryptrail!\nYou receive 4 diamonds.");
     panel->findDescendantByName("FBFriends_GetDMS")->setVisible(false);
 
     Refresh();
