@@ -23,10 +23,13 @@
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
+#include "Classes/Items/Surprise.h"
 #include "Classes/Platform/FacebookPlugin.h"
 #include "Classes/Platform/MyChartsMgr.h"
 #include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
+#include "Classes/Team/MyContactMgr.h"
+#include "Classes/Team/MyControlMgr.h"
 #include "Classes/UI/MyUIMgr.h"
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
@@ -46,6 +49,8 @@ AppDelegate::~AppDelegate() {
     MyItemMgr::Release();
     MyGameStateMgr::Release();
     MyUIMgr::Release();
+    MyContactMgr::Release();
+    MyControlMgr::Release();
     MyPlatformInterface::Release();
     MyChartsMgr::Release();
     MyResourceMgr::Release();
@@ -112,6 +117,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
     MyItemMgr::GetInstance();
+    Surprise::RegistFactories();
+    MyControlMgr::GetInstance();
+    MyContactMgr::GetInstance();
     MyUIMgr::GetInstance();
     MySceneMgr::GetInstance();
     MyScreenMgr::GetInstance();

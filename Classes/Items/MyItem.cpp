@@ -10,13 +10,9 @@ MyItem::MyItem() {
 }
 
 MyItem::~MyItem() {
-    // Only reached outside Free when a parent destroys an item still in play (the scene being
-    // torn down): nobody may keep a pointer to it afterwards.
-    if (pOwnerItem && pOwnerItem->vecChildItem) {
-        std::vector<MyItem*>& rvecSiblings = *pOwnerItem->vecChildItem;
-        rvecSiblings.erase(std::remove(rvecSiblings.begin(), rvecSiblings.end(), this),
-                           rvecSiblings.end());
-    }
+    // A parent may destroy an item still in play (the scene being torn down): nobody may keep
+    // a pointer to it afterwards.
+    LeaveOwner();
     if (vecChildItem) {
         for (MyItem* poChild : *vecChildItem) {
             if (poChild->pOwnerItem == this)
@@ -25,6 +21,15 @@ MyItem::~MyItem() {
         delete vecChildItem;
     }
     MyItemMgr::ForgetItem(this);
+}
+
+void MyItem::LeaveOwner() {
+    if (pOwnerItem && pOwnerItem->vecChildItem) {
+        std::vector<MyItem*>& rvecSiblings = *pOwnerItem->vecChildItem;
+        rvecSiblings.erase(std::remove(rvecSiblings.begin(), rvecSiblings.end(), this),
+                           rvecSiblings.end());
+    }
+    pOwnerItem = nullptr;
 }
 
 void MyItem::Destroy(MyItem* poItem) {
@@ -73,7 +78,10 @@ bool MyItem::Done() {
     if (!bInPlay)
         return false;
     bInPlay = false;
-    pOwnerItem = nullptr;
+    // An item that ends on its own (a collected key, a broken thorn, a fallen fireball) leaves
+    // its owner's list too, so no owner keeps a pointer to an item it no longer owns, which may
+    // be destroyed before it (at exit, or with the scene).
+    LeaveOwner();
     DoneOwnedItems();
     UpdateAnim();
     retain();
@@ -86,10 +94,14 @@ void MyItem::ForceDone() {
 }
 
 void MyItem::Free() {
+    // A freed item may outlive this call by a deferred release still pending from its creation;
+    // its owner must not end it, and so bring it back, meanwhile.
+    LeaveOwner();
     if (!bInPlay) {
         release();
         return;
     }
+    bInPlay = false;
     DoneOwnedItems();
     if (getParent()) {
         removeFromParentAndCleanup(true);

@@ -50,4 +50,6 @@ class MyItem : public engine::Node {
 
   private:
     void DoneOwnedItems();
+    // Leaves the owned-items list of its owner.
+    void LeaveOwner();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/desktop/Options.h"
@@ -24,6 +25,12 @@ class DesktopHost {
     // Returns the program's exit status: 0, or 1 when launching or a screenshot failed.
     int run(engine::Application& app);
     bool isHeadless() const { return !window_; }
+    // Called before every frame; returning false makes that frame the last one. With
+    // `endsRun` and no frame count, a headless run goes on until the hook ends it.
+    void setFrameHook(std::function<bool()> hook, bool endsRun) {
+        frameHook_ = std::move(hook);
+        hookEndsRun_ = endsRun;
+    }
 
   private:
     bool openWindow();
@@ -44,4 +51,6 @@ class DesktopHost {
     std::unique_ptr<SdlRenderer> offscreen_;
     std::unique_ptr<SdlInput> input_;
     bool screenshotFailed_ = false;
+    std::function<bool()> frameHook_;
+    bool hookEndsRun_ = false;
 };

@@ -43,7 +43,10 @@ bool parseSize(const char* text, int& width, int& height) {
 const char* usageText() {
     return "usage: cryptrail [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                 [--resources DIR] [--size WxH] [--no-render] [--offline]\n"
-           "                 [--screenshot FILE [--every N]] [--facebook FILE]\n"
+           "                 [--autoplay] [--runs N] [--facebook FILE]\n"
+           "                 [--screenshot FILE [--every N]]\n"
+           "  after every finished run one line: run N: floors F keys K rescued R\n"
+           "  --autoplay without --data-dir plays in a fresh data directory, removed at exit\n"
            "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n"
            "  --facebook FILE: the Facebook profile the desktop stand-in plays (JSON)\n";
 }
@@ -99,6 +102,15 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value || !parseSize(value, options.width, options.height)) {
                 if (error.empty())
                     error = argument + " needs WxH, e.g. 800x1136";
+                return false;
+            }
+        } else if (argument == "--autoplay") {
+            options.autoplay = true;
+        } else if (argument == "--runs") {
+            const char* value = needValue("--runs");
+            if (!value || !parseNumber(value, options.runs) || options.runs <= 0) {
+                if (error.empty())
+                    error = "--runs needs a count above 0";
                 return false;
             }
         } else if (argument == "--no-render") {

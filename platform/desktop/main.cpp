@@ -1,5 +1,7 @@
 // The desktop host of Cryptrail: runs the game in a window, or headless frame by frame.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Classes/Frame/AppDelegate.h"
@@ -11,9 +13,11 @@
 #include "engine/scene/Director.h"
 #include "platform/desktop/CurlWebTransport.h"
 #include "platform/desktop/DesktopFacebookPlugin.h"
+#include "platform/desktop/AutoPlayer.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopJniItf.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/RunReport.h"
 
 #ifndef CRYPTRAIL_RESOURCE_DIR
 #define CRYPTRAIL_RESOURCE_DIR "Resources"
@@ -67,6 +71,15 @@ int main(int argc, char** argv) {
     files.setResourceRoot(options.resourceDir.empty() ? CRYPTRAIL_RESOURCE_DIR
                                                       : options.resourceDir);
     std::string dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
+    // The bot plays from a fresh start unless told where, so the same seed plays the same runs.
+    std::string scratchDir;
+    if (options.autoplay && options.dataDir.empty()) {
+        char pattern[] = "/tmp/cryptrail-autoplay-XXXXXX";
+        if (char* made = mkdtemp(pattern)) {
+            scratchDir = made;
+            dataDir = scratchDir;
+        }
+    }
     if (!engine::FileUtils::createDirectories(dataDir)) {
         std::fprintf(stderr, "cryptrail: cannot create the data directory %s\n", dataDir.c_str());
         return 1;
@@ -93,7 +106,19 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         DesktopHost host(options);
-
+        RunReport report;
+        AutoPlayer bot;
+        if (options.autoplay || options.runs > 0) {
+            host.setFrameHook(
+                [&] {
+                    if (options.runs > 0 && report.finishedRuns() >= options.runs)
+                        return false;
+                    if (options.autoplay)
+                        bot.beforeFrame();
+                    return true;
+                },
+                options.runs > 0);
+        }
         auto* app = new AppDelegate();
         status = host.run(*app);
         engine::Director& director = engine::Director::getInstance();
@@ -104,6 +129,10 @@ int main(int argc, char** argv) {
         delete app;
         engine::WebClient::getInstance().setTransport(nullptr);
         engine::Director::destroyInstance();
+    }
+    if (!scratchDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratchDir, ignored);
     }
     FacebookPlugin::SetBinding(nullptr);
     JniItfBridge::SetBinding(nullptr);

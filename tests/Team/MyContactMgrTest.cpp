@@ -67,7 +67,8 @@ class MyContactMgrTest : public TeamFixture {
         poSurprise->setPosition(fX, fY);
         poSurprise->setPhysicsBody(Box(eKind, false));
         poSurprise->getPhysicsBody()->setDynamic(false);
-        _poLayer->addChild(poSurprise);
+        // A pooled item hands its own reference to the parent it is played on.
+        poSurprise->Play(_poLayer);
         return poSurprise;
     }
     bool Begin(engine::PhysicsBody* poA, engine::PhysicsBody* poB) {
@@ -240,7 +241,7 @@ TEST_F(MyContactMgrTest, ATaggedPartReachesItsSurpriseWithTheBody) {
     poPart->setPhysicsBody(poBody);
     poFigure->addChild(poPart);
     poTrap->addChild(poFigure);
-    _poLayer->addChild(poTrap);
+    poTrap->Play(_poLayer);
     Steer(ControlType_Right);
     Step(40);
     ASSERT_EQ(poTrap->_vecHits.size(), 1u);

@@ -93,6 +93,13 @@ def read_sheet(folder, relative):
         if not isinstance(options, dict) or unknown:
             raise ArtError("%s: unknown options %s (known: %s)"
                            % (options_file, sorted(unknown), sorted(SHEET_OPTIONS)))
+    checks = [("texture", lambda v: isinstance(v, str) and v and "/" not in v, "a file name"),
+              ("trim", lambda v: isinstance(v, bool), "true or false"),
+              ("maxWidth", lambda v: isinstance(v, int) and not isinstance(v, bool) and v >= 16,
+               "a whole number of pixels, 16 or more")]
+    for key, valid, what in checks:
+        if key in options and not valid(options[key]):
+            raise ArtError("%s: %s must be %s" % (options_file, key, what))
     sheet = Sheet(folder, relative + ".plist", options)
     for base, folders, files in os.walk(folder):
         folders[:] = sorted(f for f in folders if not hidden(f))
@@ -215,8 +222,19 @@ def build(art, jobs, cache):
         rendered = dict(zip(sources, pool.map(renderer.render, sources)))
 
     outputs = {}
+    made_by = {}
+
+    def claim(output, source):
+        if output in made_by:
+            raise ArtError("%s and %s both make Resources/%s" % (made_by[output], source, output))
+        made_by[output] = source
+
     for picture in pictures:
+        claim(picture.output, picture.source)
         outputs[picture.output] = rendered[picture.source]
+    for sheet in sheets:
+        claim(sheet.plist, sheet.folder)
+        claim(os.path.join(os.path.dirname(sheet.plist), sheet.texture), sheet.folder)
 
     # Cutting frames is pure Python work: cache it, and spread what is left over processes.
     cut = {}

@@ -115,9 +115,11 @@ def build_role(where, key, role, rig, rigs_dir, row):
     for part in parts:
         template = os.path.join(rigs_dir, overrides.get(part["name"], part["template"]))
         filled = colours
-        if part.get("back"):
+        back = part.get("back", False)
+        if back:
             # Limbs on the far side sit a little in shadow.
-            filled = {k: (_darken(v, 0.28, outline) if k != "outline" and
+            amount = 0.28 if back is True else float(back)
+            filled = {k: (_darken(v, amount, outline) if k != "outline" and
                           re.fullmatch(r"#[0-9a-fA-F]{6}", str(v)) else v)
                       for k, v in colours.items()}
         text, size = _fill(template, filled, scale)

@@ -246,6 +246,13 @@ class BuildTest(unittest.TestCase):
         os.remove(os.path.join(self.resources, "UI", "Bg.png"))
         self.assertEqual(build_art.main(cached + ["--check"]), 1)
 
+    def test_two_sources_that_would_make_the_same_file_are_refused(self):
+        self.source("UI/UI_C.svg", SVG % (2, 2, 0, 0, 2, 2, "#000000"))
+        self.source("UI/UI_C.sheet/a.svg", SVG % (2, 2, 0, 0, 2, 2, "#000000"))
+        with self.assertRaises(build_art.ArtError) as raised:
+            build_art.build(self.art, 1, None)
+        self.assertIn("UI/UI_C.png", str(raised.exception))
+
     def test_sources_that_cannot_be_built_say_which_file_and_why(self):
         cases = [
             ("UI/NoSize.svg", '<svg xmlns="http://www.w3.org/2000/svg"><rect/></svg>', "width"),
@@ -255,6 +262,8 @@ class BuildTest(unittest.TestCase):
             ("UI/Half.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="4.5" height="4"/>',
              "whole pixels"),
             ("UI/S.sheet/sheet.json", '{"textures": "x.png"}', "unknown options"),
+            ("UI/S.sheet/sheet.json", '{"maxWidth": "wide"}', "maxWidth must be"),
+            ("UI/S.sheet/sheet.json", '{"texture": "../x.png"}', "texture must be"),
         ]
         for relative, text, hint in cases:
             with self.subTest(relative):

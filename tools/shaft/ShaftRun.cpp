@@ -113,6 +113,14 @@ int main(int argc, char** argv) {
         for (int i = 0; i < iSteps; ++i)
             roDirector.mainLoop(MySetUp::_TIME_SPEED);
         const MyQueue<Segment*>& roRoads = poControler->GetRoadQueue();
+        const MyQueue<Segment*>& roWalls = poControler->GetWallQueue();
+        for (const MyQueue<Segment*>* poQueue : {&roWalls, &roRoads}) {
+            if (poQueue->IsEmpty() || poQueue->GetFirst()->GetGlobalTopBound() < HEIGHT ||
+                poQueue->GetLast()->GetGlobalBottomBound() >= poControler->GetSpawnLine()) {
+                std::fprintf(stderr, "shaft-run: a stack does not cover the screen\n");
+                bOk = false;
+            }
+        }
         std::printf("%s: %d road segments on screen, levels %d to %d\n",
                     MyThemeDataMgr::GetInstance()->GetCurrentData()->strLayer.c_str(),
                     roRoads.GetCount(), roRoads.GetFirst()->GetLevel(),

@@ -94,7 +94,8 @@ TEST_F(RoleFigureTest, EveryFigureLoopsStandRunAndFlyInsideItsBox) {
                 // Parts may reach a little past the box (a swinging arm, a hat), never far.
                 EXPECT_GE(now.minX, -width / 2 - width * 0.35f) << "frame " << frame;
                 EXPECT_LE(now.maxX, width / 2 + width * 0.35f) << "frame " << frame;
-                EXPECT_LE(now.maxY, height / 2 + height * 0.15f) << "frame " << frame;
+                // A raised prop may stand above the head.
+                EXPECT_LE(now.maxY, height / 2 + height * 0.25f) << "frame " << frame;
                 // Quads are rectangles: a turned leg's corner dips a little below its sole.
                 EXPECT_GE(now.minY, -height / 2 - height * 0.06f)
                     << "frame " << frame << ": below the floor";
