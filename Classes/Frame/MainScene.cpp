@@ -18,6 +18,8 @@
 #include "Classes/Team/NodeTag.h"
 #include "Classes/Team/Role.h"
 #include "Classes/UI/MyUIMgr.h"
+#include "Classes/UI/UIFBItf.h"
+#include "Classes/UI/UIFriend.h"
 #include "Classes/UI/UINewRole.h"
 #include "Classes/World/SegmentControler.h"
 #include "engine/physics/PhysicsBody.h"
@@ -191,8 +193,14 @@ void MainScene::InitUI() {
         _poWorkFrame->addChild(_poNewRole, _NEW_ROLE_Z_ORDER);
         MyUIMgr::GetInstance()->RegisterUI(UIIndex_NewRole, _poNewRole);
     }
-    // The data-choice, role and tutorial panels come with their own work; until then a new
-    // player goes straight to the menu.
+    _poFBItf = UIFBItf::create();
+    if (_poFBItf) {
+        _poFBItf->setVisible(false);
+        _poWorkFrame->addChild(_poFBItf, _FBITF_Z_ORDER);
+        MyUIMgr::GetInstance()->RegisterUI(UIIndex_FBItf, _poFBItf);
+    }
+    // The role and tutorial panels come with their own work; until then a new player goes
+    // straight to the menu.
 }
 
 void MainScene::InitResultUI() {
@@ -207,12 +215,22 @@ void MainScene::InitResultUI() {
     MyUIMgr::GetInstance()->RegisterUI(UIIndex_Result, _poResult);
 }
 
-// The role, achievement, leaderboard and friends panels are built by their own work; until
-// then the menu buttons that would open them say so and do nothing.
+// The role, achievement and leaderboard panels are built by their own work; until then the
+// menu buttons that would open them say so and do nothing.
 void MainScene::InitRoleUI() {}
 void MainScene::InitAchievementUI() {}
 void MainScene::InitLeaderBoardUI() {}
-void MainScene::InitFriendUI() {}
+
+void MainScene::InitFriendUI() {
+    if (_poFriend)
+        return;
+    _poFriend = UIFriend::create();
+    if (!_poFriend)
+        return;
+    _poFriend->setVisible(false);
+    _poWorkFrame->addChild(_poFriend, _FRIEND_Z_ORDER);
+    MyUIMgr::GetInstance()->RegisterUI(UIIndex_Friend, _poFriend);
+}
 
 void MainScene::onRoleClick() {
     InitRoleUI();

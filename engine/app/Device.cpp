@@ -1,6 +1,7 @@
 #include "engine/app/Device.h"
 
 #include <cctype>
+#include <ctime>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -42,6 +43,14 @@ bool Device::openUrl(const std::string& url) {
         return false;
     }
     return backend_->openUrl(url);
+}
+
+int Device::getDayOfYear(std::int64_t seconds) {
+    std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (!localtime_r(&time, &local))
+        return 0;
+    return local.tm_yday;
 }
 
 LanguageType Device::languageFromLocale(const std::string& locale) {

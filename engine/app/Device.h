@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,10 +28,12 @@ class DeviceBackend {
     virtual std::string getLocaleName() const = 0;
     // Hands an address (already checked to be http or https) to the system; false on failure.
     virtual bool openUrl(const std::string& url) = 0;
+    // The calendar time in seconds since 1970 (UTC), for what goes by the day.
+    virtual std::int64_t getCurrentTime() const = 0;
 };
 
-// The device's language and URL opener for the game. Without a backend the language is
-// English and addresses are only logged.
+// The device's language, URL opener and calendar time for the game. Without a backend the
+// language is English, addresses are only logged and the time is 0 (1 January 1970).
 class Device {
   public:
     static Device& getInstance();
@@ -41,6 +44,10 @@ class Device {
     LanguageType getCurrentLanguage() const;
     // Opens an http or https address with the system; anything else is refused (logged).
     bool openUrl(const std::string& url);
+    // Seconds since 1970; games read the calendar only here, so a run can fix it.
+    std::int64_t getCurrentTime() const { return backend_ ? backend_->getCurrentTime() : 0; }
+    // The day of the year (0 to 365) of a time in the device's local time zone.
+    static int getDayOfYear(std::int64_t seconds);
 
     // The language of a locale name: the part before "_", "-", "." or "@", with Chinese told
     // apart by region or script (Hant, TW, HK, MO: traditional). English when unknown.

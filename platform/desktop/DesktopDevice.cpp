@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,10 @@ std::string DesktopDevice::getLocaleName() const {
             return value;
     }
     return std::string();
+}
+
+std::int64_t DesktopDevice::getCurrentTime() const {
+    return hasFixedTime_ ? fixedTime_ : static_cast<std::int64_t>(std::time(nullptr));
 }
 
 bool DesktopDevice::openUrl(const std::string& url) {

@@ -25,6 +25,8 @@ namespace {
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr long kHeadlessDefaultFrames = 600;
+// What a headless run takes for now: noon of 1 March 2027 (UTC), so that runs repeat.
+constexpr long long kHeadlessClock = 1803902400;
 // A safety bound for runs that a frame hook ends (about 55 hours of game time).
 constexpr long kHookedFrameLimit = 12000000;
 
@@ -139,8 +141,13 @@ int DesktopHost::run(engine::Application& app) {
         openWindow();
     openAudio();
     // Only a run with a window has a person to show a web page to.
-    engine::Device::getInstance().setBackend(
-        std::make_unique<DesktopDevice>(window_ ? "xdg-open" : ""));
+    auto device = std::make_unique<DesktopDevice>(window_ ? "xdg-open" : "");
+    if (options_.hasClock) {
+        device->setFixedTime(options_.clock);
+    } else if (!window_) {
+        device->setFixedTime(kHeadlessClock);
+    }
+    engine::Device::getInstance().setBackend(std::move(device));
     if (window_)
         SDL_StartTextInput();
 

@@ -44,6 +44,7 @@ class RecordingDevice : public engine::DeviceBackend {
         opened_->push_back(url);
         return true;
     }
+    std::int64_t getCurrentTime() const override { return 86400 * 40; }
 
   private:
     std::vector<std::string>* opened_;
@@ -54,11 +55,13 @@ TEST(Device, OnlyWebAddressesReachTheSystemOpener) {
     std::vector<std::string> opened;
     Device& device = Device::getInstance();
     EXPECT_EQ(device.getCurrentLanguage(), LanguageType::English);
+    EXPECT_EQ(device.getCurrentTime(), 0);
     EXPECT_FALSE(device.openUrl("https://example.org"));
     EXPECT_TRUE(log.contains("device: would open https://example.org"));
 
     device.setBackend(std::make_unique<RecordingDevice>(&opened));
     EXPECT_EQ(device.getCurrentLanguage(), LanguageType::ChineseTraditional);
+    EXPECT_EQ(device.getCurrentTime(), 86400 * 40);
     EXPECT_TRUE(device.openUrl("https://www.facebook.com/cryptrail"));
     EXPECT_FALSE(device.openUrl("file:///etc/passwd"));
     EXPECT_FALSE(device.openUrl("--help"));
