@@ -20,6 +20,8 @@
 #include "Classes/UI/MyUIMgr.h"
 #include "Classes/UI/UIAchievement.h"
 #include "Classes/UI/UILeaderBoard.h"
+#include "Classes/UI/UIFBItf.h"
+#include "Classes/UI/UIFriend.h"
 #include "Classes/UI/UINewRole.h"
 #include "Classes/UI/UIRole.h"
 #include "Classes/World/SegmentControler.h"
@@ -194,11 +196,16 @@ void MainScene::InitUI() {
         _poWorkFrame->addChild(_poNewRole, _NEW_ROLE_Z_ORDER);
         MyUIMgr::GetInstance()->RegisterUI(UIIndex_NewRole, _poNewRole);
     }
+    _poFBItf = UIFBItf::create();
+    if (_poFBItf) {
+        _poFBItf->setVisible(false);
+        _poWorkFrame->addChild(_poFBItf, _FBITF_Z_ORDER);
+        MyUIMgr::GetInstance()->RegisterUI(UIIndex_FBItf, _poFBItf);
+    }
     // The tutorial of a player without a name drives the role panel without asking for it.
     if (MyPlayerDataMgr::GetInstance()->_szName[0] == '\0')
         InitRoleUI();
-    // The data-choice and tutorial panels come with their own work; until then a new player
-    // goes straight to the menu.
+    // The tutorial comes with its own work; until then a new player goes straight to the menu.
 }
 
 void MainScene::InitResultUI() {
@@ -223,8 +230,17 @@ void MainScene::InitAchievementUI() {
 void MainScene::InitLeaderBoardUI() {
     AddPanelOnce(UIIndex_LeaderBoard, [] { return static_cast<UIBase*>(UILeaderBoard::create()); });
 }
-// The friends panel is built by its own work; until then its button says so and does nothing.
-void MainScene::InitFriendUI() {}
+
+void MainScene::InitFriendUI() {
+    if (_poFriend)
+        return;
+    _poFriend = UIFriend::create();
+    if (!_poFriend)
+        return;
+    _poFriend->setVisible(false);
+    _poWorkFrame->addChild(_poFriend, _FRIEND_Z_ORDER);
+    MyUIMgr::GetInstance()->RegisterUI(UIIndex_Friend, _poFriend);
+}
 
 void MainScene::AddPanelOnce(int iUIIndex, UIBase* (*pfnCreate)()) {
     if (MyUIMgr::GetInstance()->GetUI(iUIIndex))

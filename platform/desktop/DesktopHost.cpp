@@ -7,11 +7,13 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/Device.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
+#include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/MixerAudioBackend.h"
 #include "platform/desktop/OffscreenRenderer.h"
 #include "platform/desktop/ScreenshotPlan.h"
@@ -23,6 +25,8 @@ namespace {
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr long kHeadlessDefaultFrames = 600;
+// What a headless run takes for now: noon of 1 March 2027 (UTC), so that runs repeat.
+constexpr long long kHeadlessClock = 1803902400;
 // A safety bound for runs that a frame hook ends (about 55 hours of game time).
 constexpr long kHookedFrameLimit = 12000000;
 
@@ -136,6 +140,16 @@ int DesktopHost::run(engine::Application& app) {
     if (!options_.headless)
         openWindow();
     openAudio();
+    // Only a run with a window has a person to show a web page to.
+    auto device = std::make_unique<DesktopDevice>(window_ ? "xdg-open" : "");
+    if (options_.hasClock) {
+        device->setFixedTime(options_.clock);
+    } else if (!window_) {
+        device->setFixedTime(kHeadlessClock);
+    }
+    engine::Device::getInstance().setBackend(std::move(device));
+    if (window_)
+        SDL_StartTextInput();
 
     SDL_Point frame{options_.width > 0 ? options_.width : kDesignWidth,
                     options_.height > 0 ? options_.height : kDesignHeight};

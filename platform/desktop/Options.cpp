@@ -43,11 +43,14 @@ bool parseSize(const char* text, int& width, int& height) {
 const char* usageText() {
     return "usage: cryptrail [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                 [--resources DIR] [--size WxH] [--no-render] [--offline]\n"
-           "                 [--autoplay] [--runs N]\n"
+           "                 [--autoplay] [--runs N] [--facebook FILE] [--clock S]\n"
            "                 [--screenshot FILE [--every N]]\n"
            "  after every finished run one line: run N: floors F keys K rescued R\n"
            "  --autoplay without --data-dir plays in a fresh data directory, removed at exit\n"
-           "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n";
+           "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n"
+           "  --facebook FILE: the Facebook profile the desktop stand-in plays (JSON)\n"
+           "  --clock S: the calendar time the game sees, seconds since 1970 (headless default:\n"
+           "             the fixed 1 March 2027, so headless runs repeat)\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -116,6 +119,21 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.noRender = true;
         } else if (argument == "--offline") {
             options.offline = true;
+        } else if (argument == "--clock") {
+            const char* value = needValue("--clock");
+            long parsed = 0;
+            if (!value || !parseNumber(value, parsed) || parsed < 0) {
+                if (error.empty())
+                    error = "--clock needs seconds since 1970";
+                return false;
+            }
+            options.clock = parsed;
+            options.hasClock = true;
+        } else if (argument == "--facebook") {
+            const char* value = needValue("--facebook");
+            if (!value)
+                return false;
+            options.facebookProfile = value;
         } else if (argument == "--screenshot") {
             const char* value = needValue("--screenshot");
             if (!value)

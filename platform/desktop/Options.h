@@ -18,6 +18,10 @@ struct Options {
     bool autoplay = false;  // a bot plays: presses Play, steers, presses Again
     long runs = -1;         // stop after this many finished runs (negative: no limit)
     bool offline = false;  // the desktop's Java side reports no network and its services are silent
+    // The calendar time the game sees, seconds since 1970; headless without it: the default.
+    bool hasClock = false;
+    long long clock = 0;
+    std::string facebookProfile;  // the Facebook stand-in's profile; empty: the default one
     bool showHelp = false;
 };
 

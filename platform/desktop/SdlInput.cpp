@@ -2,6 +2,7 @@
 
 #include "engine/app/View.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/TextField.h"
 
 SdlInput::HostAction SdlInput::handle(const SDL_Event& event) {
     switch (event.type) {
@@ -13,10 +14,16 @@ SdlInput::HostAction SdlInput::handle(const SDL_Event& event) {
             return enterForeground();
         case SDL_WINDOWEVENT:
             return handleWindowEvent(event.window);
+        case SDL_TEXTINPUT:
+            if (engine::ui::TextField* field = engine::ui::TextField::getFocusedField())
+                field->insertText(event.text.text);
+            break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
                 return HostAction::Quit;
             }
+            if (handleEditingKey(event.key.keysym.sym))
+                break;
             if (event.key.repeat)
                 break;
             if (event.key.keysym.sym == SDLK_LEFT)
@@ -69,6 +76,21 @@ SdlInput::HostAction SdlInput::handle(const SDL_Event& event) {
             break;
     }
     return HostAction::None;
+}
+
+bool SdlInput::handleEditingKey(SDL_Keycode key) {
+    engine::ui::TextField* field = engine::ui::TextField::getFocusedField();
+    if (!field)
+        return false;
+    if (key == SDLK_BACKSPACE) {
+        field->deleteBackward();
+        return true;
+    }
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        field->detachWithIME();
+        return true;
+    }
+    return false;
 }
 
 SdlInput::HostAction SdlInput::handleWindowEvent(const SDL_WindowEvent& event) {

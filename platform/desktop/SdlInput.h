@@ -13,7 +13,8 @@ class Director;
 
 // Turns SDL's input and window events into the game's touches and the host's lifecycle. The
 // mouse is one finger; touch-screen fingers keep ids of their own; the left and right arrow
-// keys hold a finger on the left or right half of the screen while pressed.
+// keys hold a finger on the left or right half of the screen while pressed. Typed text goes
+// into the focused text field (Backspace deletes, Enter closes the keyboard).
 class SdlInput {
   public:
     enum class HostAction { None, Quit, EnterBackground, EnterForeground, Resize };
@@ -38,6 +39,8 @@ class SdlInput {
 
   private:
     HostAction handleWindowEvent(const SDL_WindowEvent& event);
+    // Backspace and Enter edit the focused text field; false when there is none.
+    bool handleEditingKey(SDL_Keycode key);
     HostAction enterBackground();
     HostAction enterForeground();
     void press(int id, const engine::Vec2& designPoint);

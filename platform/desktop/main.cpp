@@ -7,9 +7,13 @@
 #include "Classes/Frame/AppDelegate.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
+#include "Classes/Platform/FacebookPlugin.h"
 #include "engine/io/FileUtils.h"
+#include "engine/net/WebClient.h"
 #include "engine/scene/Director.h"
 #include "platform/desktop/AutoPlayer.h"
+#include "platform/desktop/CurlWebTransport.h"
+#include "platform/desktop/DesktopFacebookPlugin.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopJniItf.h"
 #include "platform/desktop/Options.h"
@@ -17,6 +21,9 @@
 
 #ifndef CRYPTRAIL_RESOURCE_DIR
 #define CRYPTRAIL_RESOURCE_DIR "Resources"
+#endif
+#ifndef CRYPTRAIL_FACEBOOK_PROFILE
+#define CRYPTRAIL_FACEBOOK_PROFILE "facebook-profile.json"
 #endif
 #ifndef CRYPTRAIL_APP_VERSION
 #define CRYPTRAIL_APP_VERSION ""
@@ -51,6 +58,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The Facebook stand-in's profile is read first, so a faulty one stops the run at once.
+    DesktopFacebookPlugin::Profile facebookProfile;
+    std::string profilePath =
+        options.facebookProfile.empty() ? CRYPTRAIL_FACEBOOK_PROFILE : options.facebookProfile;
+    if (!DesktopFacebookPlugin::loadProfile(profilePath, facebookProfile, error)) {
+        std::fprintf(stderr, "cryptrail: %s\n", error.c_str());
+        return 2;
+    }
+
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(options.resourceDir.empty() ? CRYPTRAIL_RESOURCE_DIR
                                                       : options.resourceDir);
@@ -80,6 +96,13 @@ int main(int argc, char** argv) {
     DesktopJniItf javaSide(javaSettings);
     JniItfBridge::SetBinding(&javaSide);
 
+    // Friends who play have records in the local ranking service, so their scores come back.
+    DesktopFacebookPlugin facebook(std::move(facebookProfile));
+    facebook.publishFriendRecords(javaSide.getStore());
+    FacebookPlugin::SetBinding(&facebook);
+
+    engine::WebClient::getInstance().setTransport(std::make_unique<CurlWebTransport>());
+
     int status = 0;
     {
         DesktopHost host(options);
@@ -104,11 +127,14 @@ int main(int argc, char** argv) {
                     static_cast<int>(MyGameStateMgr::GetInstance()->_eGameState),
                     static_cast<unsigned long long>(director.getTotalFrames()));
         delete app;
+        engine::WebClient::getInstance().setTransport(nullptr);
         engine::Director::destroyInstance();
     }
     if (!scratchDir.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(scratchDir, ignored);
     }
+    FacebookPlugin::SetBinding(nullptr);
+    JniItfBridge::SetBinding(nullptr);
     return status;
 }

@@ -288,7 +288,10 @@ TEST_F(PanelsTest, TheRatingStarIsOfferedOnceAndRemembered) {
     ASSERT_TRUE(TapWidget("FiveStar"));
     EXPECT_TRUE(poResult->_bRated);
     EXPECT_FALSE(Shown(Find("FiveStar")));
-    EXPECT_GE(CallCount("OpenUrlWithUIWebView"), 1u);
+    // The store page goes to the engine's URL opener (here without a system opener: a line).
+    EXPECT_TRUE(_oLog.contains(
+        "device: would open https://play.google.com/store/apps/details?id=org.cryptrail.app"));
+    EXPECT_EQ(CallCount("OpenUrlWithUIWebView"), 0u);
     poResult->Show(true);
     EXPECT_FALSE(Shown(Find("FiveStar")));
 }

@@ -40,6 +40,17 @@ TEST(OptionsTest, TheBotAndTheRunCount) {
     EXPECT_EQ(options.runs, 3);
 }
 
+TEST(OptionsTest, TheFacebookProfileAndTheClock) {
+    Options options;
+    std::string error;
+    EXPECT_TRUE(options.facebookProfile.empty());
+    EXPECT_FALSE(options.hasClock);
+    ASSERT_TRUE(parse({"--facebook", "me.json", "--clock", "1803902400"}, options, error));
+    EXPECT_EQ(options.facebookProfile, "me.json");
+    EXPECT_TRUE(options.hasClock);
+    EXPECT_EQ(options.clock, 1803902400);
+}
+
 TEST(OptionsTest, BadValuesAreRefusedWithAMessage) {
     for (std::vector<std::string> words :
          std::vector<std::vector<std::string>>{{"--size", "800"},
@@ -54,6 +65,10 @@ TEST(OptionsTest, BadValuesAreRefusedWithAMessage) {
                                                {"--runs", "0"},
                                                {"--runs", "x"},
                                                {"--runs"},
+                                               {"--clock", "-1"},
+                                               {"--clock", "noon"},
+                                               {"--clock"},
+                                               {"--facebook"},
                                                {"--fast"}}) {
         Options options;
         std::string error;

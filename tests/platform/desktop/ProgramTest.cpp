@@ -327,6 +327,33 @@ TEST_F(ProgramTest, ADamagedServicesDatabaseIsOneLogLineAndAFreshStart) {
     EXPECT_EQ(next.output.find("desktop services:"), std::string::npos) << next.output;
 }
 
+TEST_F(ProgramTest, TheFacebookProfileIsTheDefaultOneOrTheFileNamedAndAFaultyOneStops) {
+    ProgramRun standard = run("--headless --no-render --frames 2");
+    ASSERT_EQ(standard.status, 0) << standard.output;
+    EXPECT_NE(
+        standard.output.find("desktop facebook: user 100000000000001 (Morgan Graves), logged out"),
+        std::string::npos)
+        << standard.output;
+
+    std::ofstream(dir_ + "/profile.json")
+        << R"({"user": {"id": "42", "name": "Ann"}, "loggedIn": true})";
+    ProgramRun other =
+        run("--headless --no-render --frames 2 --facebook '" + dir_ + "/profile.json'");
+    ASSERT_EQ(other.status, 0) << other.output;
+    EXPECT_NE(other.output.find("desktop facebook: user 42 (Ann), logged in"), std::string::npos)
+        << other.output;
+
+    std::ofstream(dir_ + "/broken.json") << R"({"user": {}})";
+    ProgramRun broken = run("--headless --frames 2 --facebook '" + dir_ + "/broken.json'");
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.output.find(dir_ + "/broken.json: \"user\" needs an object with an \"id\""),
+              std::string::npos)
+        << broken.output;
+    ProgramRun missing = run("--headless --frames 2 --facebook '" + dir_ + "/none.json'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("cannot read the Facebook profile"), std::string::npos);
+}
+
 TEST_F(ProgramTest, TheBotPlaysWholeRunsAndTheSameSeedPlaysTheSameRuns) {
     auto runLines = [](const std::string& output) {
         std::vector<std::string> lines;

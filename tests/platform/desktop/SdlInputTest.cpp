@@ -8,6 +8,7 @@
 #include "engine/app/View.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/TextField.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -184,6 +185,50 @@ TEST_F(SdlInputTest, LosingTheWindowIsOneBackgroundAndLiftsHeldFingers) {
 TEST_F(SdlInputTest, ResizingAsksTheHostToFollow) {
     EXPECT_EQ(feed({window(SDL_WINDOWEVENT_SIZE_CHANGED)}),
               std::vector<HostAction>{HostAction::Resize});
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event textInput(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    return event;
+}
+
+SDL_Event keyDown(SDL_Keycode sym) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    return event;
+}
+
+class SdlTextInputTest : public EngineFixture {
+  protected:
+    SdlInput input_{engine::Director::getInstance()};
+};
+
+TEST_F(SdlTextInputTest, TypedTextGoesIntoTheFocusedFieldWithinItsLimit) {
+    engine::Scene* scene = runEmptyScene();
+    auto* field = engine::ui::TextField::create("name", "DFFN_Y8.TTC", 24);
+    scene->addChild(field);
+    field->setMaxBytes(16);
+
+    input_.handle(textInput("lost"));  // nobody has the keyboard yet
+    EXPECT_EQ(field->getString(), "");
+    field->attachWithIME();
+    input_.handle(textInput("Zo\xC3\xAB"));
+    input_.handle(textInput("lle the Undead"));  // cut at 16 bytes
+    EXPECT_EQ(field->getString(), "Zo\xC3\xABlle the Unde");
+    EXPECT_EQ(input_.handle(keyDown(SDLK_BACKSPACE)), HostAction::None);
+    EXPECT_EQ(field->getString(), "Zo\xC3\xABlle the Und");
+    input_.handle(keyDown(SDLK_RETURN));
+    EXPECT_FALSE(field->isAttached());
+    // Without a focused field the arrow keys steer again.
+    input_.handle(keyDown(SDLK_BACKSPACE));
+    EXPECT_EQ(field->getString(), "Zo\xC3\xABlle the Und");
 }
 
 }  // namespace
