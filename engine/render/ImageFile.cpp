@@ -48,15 +48,6 @@ bool chunksFit(const std::vector<std::uint8_t>& bytes) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
-std::uint32_t bigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           std::uint32_t(p[3]);
-}
-
 int bigEndian16(const std::uint8_t* p) {
     return (p[0] << 8) | p[1];
 }
@@ -167,6 +158,10 @@ Texture* decodeTexture(const std::uint8_t* data, std::size_t size, const ImageLi
     }
     if (size > static_cast<std::size_t>(INT32_MAX))
         return refuse("too large");
+    static const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0 &&
+        !chunksFit(std::vector<std::uint8_t>(data, data + size)))
+        return refuse("a chunk runs past the end of the file");
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded)

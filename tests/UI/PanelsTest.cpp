@@ -158,14 +158,14 @@ TEST_F(PanelsTest, TheToolsMenuTogglesOnlyWhenItsAnimationIsNotRunning) {
     EXPECT_FALSE(Shown(Find("Wait_ToolsOpen")));
 }
 
-TEST_F(PanelsTest, PanelsThatComeLaterSayOneLineAndTheRegistryRefusesWhatItLacks) {
+TEST_F(PanelsTest, TheFriendsButtonBuildsItsPanelAndTheRegistryRefusesWhatItLacks) {
     bool bOpen = true;
     MyUIMgr::GetInstance()->RunUI(UIIndex_StayResident, UIRun_ShowTool, &bOpen);
     StepFrames(1);
     _oLog.clear();
     ASSERT_TRUE(TapWidget("Tools_FBFriends"));
-    EXPECT_EQ(_oLog.lines().size(), 1u);
-    EXPECT_TRUE(_oLog.contains("the friends panel is not available yet"));
+    EXPECT_NE(MyUIMgr::GetInstance()->GetUI(UIIndex_Friend), nullptr);
+    EXPECT_FALSE(_oLog.contains("not available yet"));
     EXPECT_FALSE(MyUIMgr::GetInstance()->RunUI(UIIndex_StayResident, UIRun_ShowNewRole));
     EXPECT_TRUE(_oLog.contains("[Error] Error Common! UIIndex = 0, Common = 12"));
 }

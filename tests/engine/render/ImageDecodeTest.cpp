@@ -55,7 +55,7 @@ TEST_F(ImageDecodeTest, PicturesWithinTheLimitsDecodeAndOthersAreRefusedBeforeDe
         {"too tall", &tall, limits, "2x600 pixels"},
         {"announced huge", &bomb, limits, "65536x4 pixels"},
         {"too many bytes", &fits, ImageLimits{100, 512, 512}, "bytes, above 100"},
-        {"cut short", &truncated, limits, "cannot decode"},
+        {"cut short", &truncated, limits, "runs past the end"},
         {"not a picture", &text, limits, "not a PNG, JPEG or GIF"},
         {"another format", &bmp, limits, "not a PNG, JPEG or GIF"},
     };
