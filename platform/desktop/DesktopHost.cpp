@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "platform/desktop/MixerAudioBackend.h"
 #include "platform/desktop/OffscreenRenderer.h"
+#include "platform/desktop/ReplaySession.h"
 #include "platform/desktop/ScreenshotPlan.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/WindowRenderer.h"
@@ -157,6 +158,8 @@ int DesktopHost::run(engine::Application& app) {
         }
     }
     input_ = std::make_unique<SdlInput>(director);
+    if (replay_ && replay_->mode() == ReplaySession::Mode::Record)
+        input_->setRecorder([this](const ReplayEvent& event) { replay_->noteEvent(event); });
 
     if (!app.applicationDidFinishLaunching()) {
         director.setRenderer(nullptr);
@@ -199,11 +202,40 @@ void DesktopHost::finishScreenshot() {
         screenshotFailed_ = true;
 }
 
-void DesktopHost::runHeadless(engine::Application&) {
+void DesktopHost::noteLifecycle(ReplayEvent::Kind kind) {
+    if (!replay_)
+        return;
+    ReplayEvent event;
+    event.kind = kind;
+    replay_->noteEvent(event);
+}
+
+bool DesktopHost::isReplaying() const {
+    return replay_ && replay_->mode() == ReplaySession::Mode::Replay;
+}
+
+bool DesktopHost::handleDuringReplay(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return true;
+        case SDL_KEYDOWN:
+            return event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                followWindowSize();
+            return event.window.event == SDL_WINDOWEVENT_CLOSE;
+        default:
+            return false;
+    }
+}
+
+void DesktopHost::runHeadless(engine::Application& app) {
     engine::Director& director = engine::Director::getInstance();
     const float dt = static_cast<float>(director.getAnimationInterval());
     long frames = options_.frames >= 0 ? options_.frames : kHeadlessDefaultFrames;
     for (long frame = 1; frame <= frames; ++frame) {
+        if (isReplaying())
+            replay_->feedFrame(app);
         saveScreenshotIfDue(frame, frame == frames);
         director.mainLoop(dt);
         finishScreenshot();
@@ -234,6 +266,10 @@ void DesktopHost::runWindowed(engine::Application& app) {
         SDL_Event event;
         bool haveEvent = input_->isInBackground() ? SDL_WaitEventTimeout(&event, 100) != 0
                                                   : SDL_PollEvent(&event) != 0;
+        while (haveEvent && isReplaying()) {
+            quit = handleDuringReplay(event) || quit;
+            haveEvent = SDL_PollEvent(&event) != 0;
+        }
         while (haveEvent) {
             switch (input_->handle(event)) {
                 case SdlInput::HostAction::Quit:
@@ -241,10 +277,12 @@ void DesktopHost::runWindowed(engine::Application& app) {
                     break;
                 case SdlInput::HostAction::EnterBackground:
                     engine::writeLog("host: the window is away, the game pauses");
+                    noteLifecycle(ReplayEvent::Kind::Background);
                     app.applicationDidEnterBackground();
                     break;
                 case SdlInput::HostAction::EnterForeground:
                     engine::writeLog("host: the window is back, the game goes on");
+                    noteLifecycle(ReplayEvent::Kind::Foreground);
                     app.applicationWillEnterForeground();
                     nextFrameAt = SDL_GetPerformanceCounter() / ticksPerSecond;
                     break;
@@ -259,6 +297,8 @@ void DesktopHost::runWindowed(engine::Application& app) {
         if (input_->isInBackground() && !quit)
             continue;
 
+        if (isReplaying())
+            replay_->feedFrame(app);
         ++frame;
         bool isLast = quit || (options_.frames >= 0 && frame >= options_.frames);
         saveScreenshotIfDue(frame, isLast);

@@ -44,6 +44,7 @@ const char* usageText() {
     return "usage: cryptrail [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                 [--resources DIR] [--size WxH] [--no-render] [--offline]\n"
            "                 [--screenshot FILE [--every N]]\n"
+           "                 [--record FILE | --replay FILE [--verify]]\n"
            "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n";
 }
 
@@ -109,10 +110,41 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value)
                 return false;
             options.screenshot = value;
+        } else if (parseReplayOption(argc, argv, i, options, error)) {
+            if (!error.empty())
+                return false;
         } else {
             error = "unknown option " + argument;
             return false;
         }
+    }
+    return checkReplayOptions(options, error);
+}
+
+bool parseReplayOption(int argc, char** argv, int& i, Options& options, std::string& error) {
+    std::string argument = argv[i];
+    if (argument == "--verify") {
+        options.verify = true;
+        return true;
+    }
+    if (argument != "--record" && argument != "--replay")
+        return false;
+    if (i + 1 >= argc || !*argv[i + 1]) {
+        error = argument + " needs a file";
+        return true;
+    }
+    (argument == "--record" ? options.recordFile : options.replayFile) = argv[++i];
+    return true;
+}
+
+bool checkReplayOptions(const Options& options, std::string& error) {
+    if (!options.recordFile.empty() && !options.replayFile.empty()) {
+        error = "--record and --replay cannot go together";
+        return false;
+    }
+    if (options.verify && options.replayFile.empty()) {
+        error = "--verify needs --replay FILE";
+        return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 // The desktop host of Cryptrail: runs the game in a window, or headless frame by frame.
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <string>
 
 #include "Classes/Frame/AppDelegate.h"
@@ -10,6 +12,7 @@
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopJniItf.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/ReplaySession.h"
 
 #ifndef CRYPTRAIL_RESOURCE_DIR
 #define CRYPTRAIL_RESOURCE_DIR "Resources"
@@ -48,16 +51,41 @@ int main(int argc, char** argv) {
     }
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(options.resourceDir.empty() ? CRYPTRAIL_RESOURCE_DIR
-                                                      : options.resourceDir);
+    const std::string resourceDir =
+        options.resourceDir.empty() ? CRYPTRAIL_RESOURCE_DIR : options.resourceDir;
+    files.setResourceRoot(resourceDir);
+
+    // A replay brings its own seed, saves, frame count and the options its runs depend on.
+    std::unique_ptr<ReplaySession> replay;
+    if (!options.replayFile.empty()) {
+        replay = std::make_unique<ReplaySession>(ReplaySession::Mode::Replay);
+        int refused = replay->beginReplay(options.replayFile, resourceDir, options, error);
+        if (refused) {
+            std::fprintf(stderr, "cryptrail: %s\n", error.c_str());
+            return refused;
+        }
+    }
     std::string dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
     if (!engine::FileUtils::createDirectories(dataDir)) {
         std::fprintf(stderr, "cryptrail: cannot create the data directory %s\n", dataDir.c_str());
         return 1;
     }
     files.setWritablePath(dataDir);
+    if (!options.recordFile.empty() && !options.hasSeed) {
+        // Drawn from the clock only here, and kept in the recording.
+        options.seed = static_cast<long>(std::time(nullptr));
+        options.hasSeed = true;
+    }
     if (options.hasSeed)
         AppDelegate::SetRandomSeed(options.seed);
+    if (!options.recordFile.empty()) {
+        replay = std::make_unique<ReplaySession>(ReplaySession::Mode::Record);
+        if (!replay->beginRecording(options, options.seed, dataDir, resourceDir, error)) {
+            std::fprintf(stderr, "cryptrail: cannot record: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "cryptrail: recording with seed %ld\n", options.seed);
+    }
 
     // The app's Java side, answering in-process with its services kept in the data directory.
     DesktopJniItf::Settings javaSettings;
@@ -70,13 +98,22 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         DesktopHost host(options);
+        host.setReplaySession(replay.get());
         auto* app = new AppDelegate();
         status = host.run(*app);
         engine::Director& director = engine::Director::getInstance();
-        std::printf("cryptrail: scene=%s state=%d frames=%llu\n",
-                    sceneName(MySceneMgr::GetInstance()->_eSceneType),
-                    static_cast<int>(MyGameStateMgr::GetInstance()->_eGameState),
-                    static_cast<unsigned long long>(director.getTotalFrames()));
+        char endLine[128];
+        std::snprintf(endLine, sizeof(endLine), "scene=%s state=%d frames=%llu",
+                      sceneName(MySceneMgr::GetInstance()->_eSceneType),
+                      static_cast<int>(MyGameStateMgr::GetInstance()->_eGameState),
+                      static_cast<unsigned long long>(director.getTotalFrames()));
+        std::printf("cryptrail: %s\n", endLine);
+        std::fflush(stdout);
+        if (replay) {
+            int replayStatus = replay->finish(endLine, options.recordFile, options.verify);
+            if (status == 0)
+                status = replayStatus;
+        }
         delete app;
         engine::Director::destroyInstance();
     }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// One number for the state that decides how a run goes on: the run's and the player's
+// counters, the game and scene state, the scroll, every role of the team (place, speed,
+// action, slot), the level and place of every segment of the shaft, and the random
+// generator's state. Two runs that hash the same at the end of every run played the same;
+// replays compare these numbers. Reading the generator does not move it.
+class MyStateHash {
+  public:
+    static std::uint64_t HashGameState();
+    // The random generator's state (48 bits), read without drawing.
+    static std::uint64_t GetRandomState();
+};
