@@ -49,6 +49,8 @@ AppDelegate::~AppDelegate() {
     MyContactMgr::Release();
     MyControlMgr::Release();
     MyUIMgr::Release();
+    MyContactMgr::Release();
+    MyControlMgr::Release();
     MyPlatformInterface::Release();
     MyChartsMgr::Release();
     MyResourceMgr::Release();

@@ -4,6 +4,7 @@
 
 #include "Classes/Data/MyAudioDataMgr.h"
 #include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Frame/MainScene.h"
 #include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
@@ -56,10 +57,7 @@ bool HomeScene::IsNewPlayer() {
 }
 
 engine::Scene* HomeScene::CreateMainScene() {
-    MyDebug::Log(
-        LogType_Scene,
-        "HomeScene::EnterMainScene: the main scene is not built yet, an empty scene stands in");
-    return engine::Scene::create();
+    return MainScene::createScene();
 }
 
 bool HomeScene::init() {

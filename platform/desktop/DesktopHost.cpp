@@ -24,6 +24,8 @@ namespace {
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr long kHeadlessDefaultFrames = 600;
+// A safety bound for runs that a frame hook ends (about 55 hours of game time).
+constexpr long kHookedFrameLimit = 12000000;
 
 // The design area scaled down to fit the desktop, when no size was asked for.
 SDL_Point defaultWindowSize() {
@@ -233,12 +235,18 @@ void DesktopHost::runHeadless(engine::Application& app) {
     engine::Director& director = engine::Director::getInstance();
     const float dt = static_cast<float>(director.getAnimationInterval());
     long frames = options_.frames >= 0 ? options_.frames : kHeadlessDefaultFrames;
+    if (frameHook_ && hookEndsRun_ && options_.frames < 0)
+        frames = kHookedFrameLimit;
     for (long frame = 1; frame <= frames; ++frame) {
         if (isReplaying())
             replay_->feedFrame(app);
-        saveScreenshotIfDue(frame, frame == frames);
+        // A hook that ends the run leaves this frame as the last one (for its screenshot).
+        bool isLast = frame == frames || (frameHook_ && !frameHook_());
+        saveScreenshotIfDue(frame, isLast);
         director.mainLoop(dt);
         finishScreenshot();
+        if (isLast)
+            break;
     }
 }
 
@@ -299,6 +307,8 @@ void DesktopHost::runWindowed(engine::Application& app) {
 
         if (isReplaying())
             replay_->feedFrame(app);
+        if (frameHook_ && !frameHook_())
+            break;
         ++frame;
         bool isLast = quit || (options_.frames >= 0 && frame >= options_.frames);
         saveScreenshotIfDue(frame, isLast);

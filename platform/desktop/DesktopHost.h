@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/desktop/Options.h"
@@ -31,6 +32,12 @@ class DesktopHost {
     // session's inputs are fed before every frame and live input is ignored (only quitting and
     // resizing the window count). Not owned; null: neither.
     void setReplaySession(ReplaySession* session) { replay_ = session; }
+    // Called before every frame; returning false makes that frame the last one. With
+    // `endsRun` and no frame count, a headless run goes on until the hook ends it.
+    void setFrameHook(std::function<bool()> hook, bool endsRun) {
+        frameHook_ = std::move(hook);
+        hookEndsRun_ = endsRun;
+    }
 
   private:
     bool openWindow();
@@ -56,4 +63,6 @@ class DesktopHost {
     std::unique_ptr<SdlInput> input_;
     bool screenshotFailed_ = false;
     ReplaySession* replay_ = nullptr;
+    std::function<bool()> frameHook_;
+    bool hookEndsRun_ = false;
 };

@@ -43,8 +43,12 @@ bool parseSize(const char* text, int& width, int& height) {
 const char* usageText() {
     return "usage: cryptrail [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                 [--resources DIR] [--size WxH] [--no-render] [--offline]\n"
+           "                 [--autoplay] [--runs N]\n"
            "                 [--screenshot FILE [--every N]]\n"
-           "                 [--record FILE | --replay FILE [--verify]]\n"
+           "                 [--record FILE] [--replay FILE [--verify]]\n"
+           "  --replay A --record B plays A's inputs and writes them with this build's results\n"
+           "  after every finished run one line: run N: floors F keys K rescued R\n"
+           "  --autoplay without --data-dir plays in a fresh data directory, removed at exit\n"
            "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n";
 }
 
@@ -101,6 +105,15 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                     error = argument + " needs WxH, e.g. 800x1136";
                 return false;
             }
+        } else if (argument == "--autoplay") {
+            options.autoplay = true;
+        } else if (argument == "--runs") {
+            const char* value = needValue("--runs");
+            if (!value || !parseNumber(value, options.runs) || options.runs <= 0) {
+                if (error.empty())
+                    error = "--runs needs a count above 0";
+                return false;
+            }
         } else if (argument == "--no-render") {
             options.noRender = true;
         } else if (argument == "--offline") {
@@ -138,8 +151,8 @@ bool parseReplayOption(int argc, char** argv, int& i, Options& options, std::str
 }
 
 bool checkReplayOptions(const Options& options, std::string& error) {
-    if (!options.recordFile.empty() && !options.replayFile.empty()) {
-        error = "--record and --replay cannot go together";
+    if (!options.recordFile.empty() && options.verify) {
+        error = "--verify compares a replay with its file; with --record it would write it anew";
         return false;
     }
     if (options.verify && options.replayFile.empty()) {

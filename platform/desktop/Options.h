@@ -15,6 +15,8 @@ struct Options {
     int width = 0;            // frame size in pixels (window or picture); 0: the default
     int height = 0;
     bool noRender = false;  // headless without drawing at all: the fastest runs
+    bool autoplay = false;  // a bot plays: presses Play, steers, presses Again
+    long runs = -1;         // stop after this many finished runs (negative: no limit)
     bool offline = false;  // the desktop's Java side reports no network and its services are silent
     bool showHelp = false;
 

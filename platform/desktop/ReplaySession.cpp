@@ -6,10 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Classes/Data/MyPlayerDataMgr.h"
-#include "Classes/Frame/MyEventHelper.h"
-#include "Classes/Frame/MyGameDefine.h"
-#include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MyStateHash.h"
 #include "engine/app/Application.h"
 #include "engine/scene/Director.h"
@@ -18,9 +14,6 @@
 #include "platform/desktop/Options.h"
 
 namespace {
-
-// After every other listener of the run's end, so that the run's numbers are final.
-constexpr int kResultPriority = 1000;
 
 std::string hex(std::uint64_t value) {
     char text[24];
@@ -106,7 +99,6 @@ void applyReplayEvent(const ReplayEvent& event, engine::Application& app) {
 }
 
 ReplaySession::~ReplaySession() {
-    UnregistCustomEvent(listener_);
     if (!scratchDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(scratchDir_, ignored);
@@ -117,6 +109,8 @@ std::vector<std::pair<std::string, std::string>> ReplaySession::recordedOptions(
     const Options& options) {
     std::vector<std::pair<std::string, std::string>> recorded;
     recorded.emplace_back("offline", options.offline ? "1" : "0");
+    recorded.emplace_back("autoplay", options.autoplay ? "1" : "0");
+    recorded.emplace_back("runs", std::to_string(options.runs));
     return recorded;
 }
 
@@ -135,24 +129,39 @@ bool ReplaySession::beginRecording(const Options& options, std::int64_t seed,
     file_.options = recordedOptions(options);
     if (!snapshotDataDirectory(dataDir, file_.savedFiles, error))
         return false;
-    listenForRunEnds();
     return true;
 }
 
 int ReplaySession::beginReplay(const std::string& path, const std::string& resourceDir,
-                               Options& options, std::string& error) {
+                               Options& options, bool rerecord, std::string& error) {
     std::string why;
     if (loadReplay(path, file_, why) != ReplayReadStatus::Ok) {
         error = "replay " + path + " refused: " + why;
         return kRefused;
     }
     std::string build = buildFingerprint();
+    ContentFingerprint content = fingerprintContent(resourceDir);
+    if (rerecord) {
+        if (!content.ok) {
+            error = "cannot read the content in " + resourceDir + " to fingerprint it";
+            return kRefused;
+        }
+        if (file_.buildFingerprint != build || content.hash != file_.dataFingerprint ||
+            content.fileCount != file_.dataFileCount) {
+            std::fprintf(stderr,
+                         "cryptrail: re-recording %s, made by another build or with other "
+                         "content, with this build and content\n",
+                         path.c_str());
+        }
+        file_.buildFingerprint = build;
+        file_.dataFingerprint = content.hash;
+        file_.dataFileCount = content.fileCount;
+    }
     if (file_.buildFingerprint != build) {
         error = "replay " + path + " refused: recorded by another build (" +
                 file_.buildFingerprint + "), this one is " + build;
         return kRefused;
     }
-    ContentFingerprint content = fingerprintContent(resourceDir);
     if (!content.ok || content.hash != file_.dataFingerprint ||
         content.fileCount != file_.dataFileCount) {
         error = "replay " + path + " refused: recorded with other content (" +
@@ -186,21 +195,9 @@ int ReplaySession::beginReplay(const std::string& path, const std::string& resou
     options.seed = static_cast<long>(file_.seed);
     options.frames = static_cast<long>(file_.finalFrame);
     options.offline = file_.option("offline") == "1";
-    listenForRunEnds();
+    options.autoplay = file_.option("autoplay") == "1";
+    options.runs = std::strtol(file_.option("runs", "-1").c_str(), nullptr, 10);
     return 0;
-}
-
-void ReplaySession::listenForRunEnds() {
-    RegistCustomEvent(
-        listener_, EVENT_GAME_STATE_CHANGE, kResultPriority, [this](engine::EventCustom* event) {
-            if (MyGameStateMgr::GetEventGameState(event) != GameState_EndPause)
-                return;
-            const MyPlayerDataMgr* player = MyPlayerDataMgr::GetInstance();
-            char line[96];
-            std::snprintf(line, sizeof(line), "run %ld: floors %d keys %u rescued %u", ++runs_,
-                          player->_iNowLevel, player->_usKeys, player->_usRescued);
-            noteResult(line);
-        });
 }
 
 void ReplaySession::noteResult(const std::string& line) {
@@ -253,10 +250,9 @@ std::vector<std::string> ReplaySession::compareResults(
 }
 
 int ReplaySession::finish(const std::string& endLine, const std::string& path, bool verify) {
-    UnregistCustomEvent(listener_);
     noteResult(endLine);
     std::uint64_t frames = engine::Director::getInstance().getTotalFrames();
-    if (mode_ == Mode::Record) {
+    if (mode_ == Mode::Record || !path.empty()) {
         file_.checkpoints = results_;
         file_.finalFrame = frames;
         if (!saveReplay(path, file_)) {
@@ -269,7 +265,7 @@ int ReplaySession::finish(const std::string& endLine, const std::string& path, b
                      file_.events.size(), results_.size(), frames, path.c_str());
         return 0;
     }
-    if (!verify)
+    if (!verify || !path.empty())
         return 0;
     std::vector<std::string> differences = compareResults(file_.checkpoints, results_);
     for (const std::string& difference : differences)

@@ -8,7 +8,6 @@
 
 namespace engine {
 class Application;
-class EventListenerCustom;
 }  // namespace engine
 struct Options;
 
@@ -41,8 +40,10 @@ class ReplaySession {
     // data directory with the recorded saves, and sets the options the session was recorded
     // with (seed, data directory, frames and the options runs depend on). Returns 0, or
     // kRefused with `error` saying why.
+    // With `rerecord`, a file from another build or content is played all the same (its inputs
+    // are what is kept), and finish() writes it again with this build's results.
     int beginReplay(const std::string& path, const std::string& resourceDir, Options& options,
-                    std::string& error);
+                    bool rerecord, std::string& error);
 
     // An input the host handed the game (recording); the current frame is filled in.
     void noteEvent(ReplayEvent event);
@@ -51,10 +52,14 @@ class ReplaySession {
     // Replaying: whether the recorded session's frames are all played.
     bool isFinished() const;
 
-    // The session ends: `endLine` is the program's exit line. Recording writes the file to
-    // `path`; replaying with `verify` compares the results. Returns the exit status: 0,
-    // kVerifyFailed or (when the file cannot be written) 1; messages go to standard error.
+    // The session ends: `endLine` is the program's exit line. Recording (or re-recording a
+    // replay) writes the file to `path`; replaying with `verify` compares the results. Returns the
+    // exit status: 0, kVerifyFailed or (when the file cannot be written) 1; messages go to standard
+    // error.
     int finish(const std::string& endLine, const std::string& path, bool verify);
+
+    // A run ended with this line: its result is the line and the game state now.
+    void noteResult(const std::string& line);
 
     const std::vector<ReplayCheckpoint>& results() const { return results_; }
     const std::string& dataDirectory() const { return scratchDir_; }
@@ -66,16 +71,11 @@ class ReplaySession {
                                                    const std::vector<ReplayCheckpoint>& replayed);
 
   private:
-    void listenForRunEnds();
-    void noteResult(const std::string& line);
-
     Mode mode_;
     ReplayFile file_;
     std::size_t nextEvent_ = 0;
-    long runs_ = 0;
     std::vector<ReplayCheckpoint> results_;
     std::string scratchDir_;
-    engine::EventListenerCustom* listener_ = nullptr;
 };
 
 // Hands one recorded input to the game as the host would have.

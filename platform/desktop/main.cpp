@@ -1,6 +1,8 @@
 // The desktop host of Cryptrail: runs the game in a window, or headless frame by frame.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,10 +11,12 @@
 #include "Classes/Frame/MySceneMgr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "platform/desktop/AutoPlayer.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopJniItf.h"
 #include "platform/desktop/Options.h"
 #include "platform/desktop/ReplaySession.h"
+#include "platform/desktop/RunReport.h"
 
 #ifndef CRYPTRAIL_RESOURCE_DIR
 #define CRYPTRAIL_RESOURCE_DIR "Resources"
@@ -59,26 +63,36 @@ int main(int argc, char** argv) {
     std::unique_ptr<ReplaySession> replay;
     if (!options.replayFile.empty()) {
         replay = std::make_unique<ReplaySession>(ReplaySession::Mode::Replay);
-        int refused = replay->beginReplay(options.replayFile, resourceDir, options, error);
+        int refused = replay->beginReplay(options.replayFile, resourceDir, options,
+                                          !options.recordFile.empty(), error);
         if (refused) {
             std::fprintf(stderr, "cryptrail: %s\n", error.c_str());
             return refused;
         }
     }
     std::string dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
+    // The bot plays from a fresh start unless told where, so the same seed plays the same runs.
+    std::string scratchDir;
+    if (options.autoplay && options.dataDir.empty()) {
+        char pattern[] = "/tmp/cryptrail-autoplay-XXXXXX";
+        if (char* made = mkdtemp(pattern)) {
+            scratchDir = made;
+            dataDir = scratchDir;
+        }
+    }
     if (!engine::FileUtils::createDirectories(dataDir)) {
         std::fprintf(stderr, "cryptrail: cannot create the data directory %s\n", dataDir.c_str());
         return 1;
     }
     files.setWritablePath(dataDir);
-    if (!options.recordFile.empty() && !options.hasSeed) {
+    if (!options.recordFile.empty() && !options.hasSeed && !replay) {
         // Drawn from the clock only here, and kept in the recording.
         options.seed = static_cast<long>(std::time(nullptr));
         options.hasSeed = true;
     }
     if (options.hasSeed)
         AppDelegate::SetRandomSeed(options.seed);
-    if (!options.recordFile.empty()) {
+    if (!options.recordFile.empty() && !replay) {
         replay = std::make_unique<ReplaySession>(ReplaySession::Mode::Record);
         if (!replay->beginRecording(options, options.seed, dataDir, resourceDir, error)) {
             std::fprintf(stderr, "cryptrail: cannot record: %s\n", error.c_str());
@@ -99,6 +113,21 @@ int main(int argc, char** argv) {
     {
         DesktopHost host(options);
         host.setReplaySession(replay.get());
+        RunReport report;
+        if (replay)
+            report.setLineListener([&](const std::string& line) { replay->noteResult(line); });
+        AutoPlayer bot;
+        if (options.autoplay || options.runs > 0) {
+            host.setFrameHook(
+                [&] {
+                    if (options.runs > 0 && report.finishedRuns() >= options.runs)
+                        return false;
+                    if (options.autoplay)
+                        bot.beforeFrame();
+                    return true;
+                },
+                options.runs > 0);
+        }
         auto* app = new AppDelegate();
         status = host.run(*app);
         engine::Director& director = engine::Director::getInstance();
@@ -116,6 +145,10 @@ int main(int argc, char** argv) {
         }
         delete app;
         engine::Director::destroyInstance();
+    }
+    if (!scratchDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratchDir, ignored);
     }
     return status;
 }

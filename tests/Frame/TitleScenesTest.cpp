@@ -22,7 +22,6 @@
 namespace {
 
 const char* const kShowAd = "MyPlatformInterface::ShowOClikInterstitialAd";
-const char* const kMainStandIn = "the main scene is not built yet";
 const engine::Vec2 kStartButton(320, 420);
 const engine::Vec2 kAnywhere(100, 1000);
 
@@ -165,7 +164,7 @@ TEST_F(TitleScenesTest, TapsWaitForTheFirstPageThenTheFirstTapStartsOnce) {
     tap(kAnywhere);
     stepFrames(3);
     EXPECT_EQ(log.count(kShowAd), 1u);
-    EXPECT_EQ(log.count(kMainStandIn), 1u);
+    EXPECT_EQ(MySceneMgr::GetInstance()->_eSceneType, SceneType_Main);
 }
 
 TEST_F(TitleScenesTest, TheStartButtonShowsTheInterstitialOnlyToReturningPlayers) {
@@ -188,7 +187,7 @@ TEST_F(TitleScenesTest, TheStartButtonShowsTheInterstitialOnlyToReturningPlayers
         stepFrames(1);
         EXPECT_EQ(log.count(kShowAd), c.ads) << "new player " << c.newPlayer;
         EXPECT_TRUE(stepUntil([this] { return !onTitle(); }, 3));
-        EXPECT_EQ(log.count(kMainStandIn), 1u);
+        EXPECT_EQ(MySceneMgr::GetInstance()->_eSceneType, SceneType_Main);
     }
 }
 

@@ -30,6 +30,16 @@ TEST(OptionsTest, FrameSizeIsWidthByHeight) {
     EXPECT_EQ(options.width, 320);
 }
 
+TEST(OptionsTest, TheBotAndTheRunCount) {
+    Options options;
+    std::string error;
+    EXPECT_FALSE(options.autoplay);
+    EXPECT_LT(options.runs, 0);
+    ASSERT_TRUE(parse({"--autoplay", "--runs", "3"}, options, error));
+    EXPECT_TRUE(options.autoplay);
+    EXPECT_EQ(options.runs, 3);
+}
+
 TEST(OptionsTest, BadValuesAreRefusedWithAMessage) {
     for (std::vector<std::string> words :
          std::vector<std::vector<std::string>>{{"--size", "800"},
@@ -41,6 +51,9 @@ TEST(OptionsTest, BadValuesAreRefusedWithAMessage) {
                                                {"--size"},
                                                {"--frames", "-1"},
                                                {"--every", "0"},
+                                               {"--runs", "0"},
+                                               {"--runs", "x"},
+                                               {"--runs"},
                                                {"--fast"}}) {
         Options options;
         std::string error;

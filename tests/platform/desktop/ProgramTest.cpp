@@ -327,6 +327,45 @@ TEST_F(ProgramTest, ADamagedServicesDatabaseIsOneLogLineAndAFreshStart) {
     EXPECT_EQ(next.output.find("desktop services:"), std::string::npos) << next.output;
 }
 
+TEST_F(ProgramTest, TheBotPlaysWholeRunsAndTheSameSeedPlaysTheSameRuns) {
+    auto runLines = [](const std::string& output) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < output.size()) {
+            std::size_t end = output.find('\n', start);
+            if (end == std::string::npos)
+                end = output.size();
+            std::string line = output.substr(start, end - start);
+            if (line.compare(0, 4, "run ") == 0)
+                lines.push_back(line);
+            start = end + 1;
+        }
+        return lines;
+    };
+    const std::string arguments = "--headless --no-render --autoplay --runs 3 --seed 7";
+    ProgramRun first = run(arguments);
+    ASSERT_EQ(first.status, 0) << first.output;
+    std::vector<std::string> lines = runLines(first.output);
+    ASSERT_EQ(lines.size(), 3u) << first.output;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        unsigned floors = 0, keys = 0, rescued = 0;
+        int number = 0;
+        char tail = 0;
+        EXPECT_EQ(std::sscanf(lines[i].c_str(), "run %d: floors %u keys %u rescued %u%c", &number,
+                              &floors, &keys, &rescued, &tail),
+                  4)
+            << lines[i];
+        EXPECT_EQ(number, static_cast<int>(i + 1));
+        EXPECT_GE(floors, 1u);
+    }
+    EXPECT_NE(first.output.find("cryptrail: scene=main state=5"), std::string::npos);
+    // The same seed from a fresh data directory again: the same runs.
+    std::error_code error;
+    std::filesystem::remove_all(dir_ + "/data", error);
+    ProgramRun second = run(arguments);
+    EXPECT_EQ(runLines(second.output), lines) << second.output;
+}
+
 TEST_F(ProgramTest, BadOptionsStopBeforeRunning) {
     ProgramRun result = run("--size 12");
     EXPECT_EQ(result.status, 2);

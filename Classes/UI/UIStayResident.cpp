@@ -1,0 +1,766 @@
+#include "Classes/UI/UIStayResident.h"
+
+#include <cstdio>
+
+#include "Classes/Data/MyAudioDataMgr.h"
+#include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MyRoleAchDataMgr.h"
+#include "Classes/Data/MyRoleDataMgr.h"
+#include "Classes/Data/MySetUp.h"
+#include "Classes/Data/MyTextDataMgr.h"
+#include "Classes/Frame/MyDebug.h"
+#include "Classes/Frame/MyEventHelper.h"
+#include "Classes/Frame/MyGameStateMgr.h"
+#include "Classes/Frame/MyScreenMgr.h"
+#include "Classes/Platform/MyChartsMgr.h"
+#include "Classes/Platform/MyPlatformInterface.h"
+#include "Classes/UI/MyUIMgr.h"
+#include "engine/events/EventCustom.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/Timeline.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+const char* const _SZ_FAN_PAGE_URL = "https://www.facebook.com/cryptrail";
+
+const char* const _SZ_MUSIC_ON = "Resource/UI/Wait/musicc-00.png";
+const char* const _SZ_MUSIC_ON_PRESSED = "Resource/UI/Wait/musicc-02.png";
+const char* const _SZ_MUSIC_OFF = "Resource/UI/Wait/musicc-01.png";
+const char* const _SZ_MUSIC_OFF_PRESSED = "Resource/UI/Wait/musicc-03.png";
+const char* const _SZ_SOUND_ON = "Resource/UI/Wait/soundc-00.png";
+const char* const _SZ_SOUND_ON_PRESSED = "Resource/UI/Wait/soundc-02.png";
+const char* const _SZ_SOUND_OFF = "Resource/UI/Wait/soundc-01.png";
+const char* const _SZ_SOUND_OFF_PRESSED = "Resource/UI/Wait/soundc-03.png";
+const char* const _SZ_LEFT_NEUTRAL = "Resource/UI/Game/control-L00.png";
+const char* const _SZ_LEFT_HELD = "Resource/UI/Game/control-L01.png";
+const char* const _SZ_RIGHT_NEUTRAL = "Resource/UI/Game/control-R00.png";
+const char* const _SZ_RIGHT_HELD = "Resource/UI/Game/control-R01.png";
+
+const int _TEXT_SUMMON_ASK = 26;
+const int _TEXT_SUMMON_SHORT = 27;
+int _iNewbieSummonStep = 10;
+
+enum Sound {
+    Sound_Click = 6,
+    Sound_Play = 7,
+    Sound_Open = 11,
+    Sound_Close = 12,
+    Sound_Ranking = 15,
+    Sound_Panel = 16,
+    Sound_Summon = 27,
+};
+
+void PlaySound(int iIndex) {
+    MyAudioDataMgr::GetInstance()->Play(iIndex, false);
+}
+
+template <typename T>
+T* Find(engine::Node* poRoot, const char* szName) {
+    return poRoot ? dynamic_cast<T*>(poRoot->findDescendantByName(szName)) : nullptr;
+}
+
+void SetVisible(engine::Node* poNode, bool bVisible) {
+    if (poNode)
+        poNode->setVisible(bVisible);
+}
+
+// "%d" into a 128-byte buffer after a signed cap.
+void SetCounter(engine::ui::Text* poText, int iValue, int iCap) {
+    if (!poText)
+        return;
+    char szText[128];
+    std::snprintf(szText, sizeof(szText), "%d", iValue > iCap ? iCap : iValue);
+    poText->setString(szText);
+}
+
+bool IsEnded(engine::ui::TouchEventType eType) {
+    return eType == engine::ui::TouchEventType::Ended;
+}
+
+}  // namespace
+
+UIStayResident* UIStayResident::create() {
+    auto* poPanel = new UIStayResident();
+    if (!poPanel->init()) {
+        delete poPanel;
+        return nullptr;
+    }
+    poPanel->autorelease();
+    return poPanel;
+}
+
+UIStayResident::~UIStayResident() {
+    UnregistEventDataUpdate();
+}
+
+engine::Node* UIStayResident::LoadLayout(const char* szFile, const char* szRoot) {
+    engine::Node* poNode = engine::LayoutReader::createNode(szFile);
+    if (!poNode) {
+        MyDebug::Log(LogType_UI, "UIStayResident can't load %s", szFile);
+        return nullptr;
+    }
+    poNode->setPosition(MyScreenMgr::GetInstance()->_oTopLeft);
+    addChild(poNode);
+    engine::Node* poRoot = getChildByName(szRoot);
+    if (!poRoot)
+        MyDebug::Log(LogType_UI, "UIStayResident: %s has no root %s", szFile, szRoot);
+    return poRoot;
+}
+
+engine::Timeline* UIStayResident::RunTimeline(const char* szFile) {
+    engine::Timeline* poTimeline = engine::LayoutReader::createTimeline(szFile);
+    if (poTimeline)
+        runAction(poTimeline);
+    return poTimeline;
+}
+
+void UIStayResident::Attach(engine::ui::Widget* poWidget, bool bWaitHandler) {
+    if (!poWidget)
+        return;
+    if (bWaitHandler) {
+        poWidget->addTouchEventListener(
+            [this](engine::Ref* poSender, engine::ui::TouchEventType eType) {
+                TouchEventWait(poSender, eType);
+            });
+    } else {
+        poWidget->addTouchEventListener(
+            [this](engine::Ref* poSender, engine::ui::TouchEventType eType) {
+                TouchEventGame(poSender, eType);
+            });
+    }
+}
+
+bool UIStayResident::init() {
+    _eUIType = StayResident_Game;
+    _poDelegate = nullptr;
+    _bCoinDirty = _bDiamondDirty = _bToolOpen = false;
+    _iPauseAction = 0;
+
+    engine::SpriteFrameCache& roFrames = engine::SpriteFrameCache::getInstance();
+    roFrames.addSpriteFramesWithFile("UI_Wait.plist", "UI_Wait.png");
+    roFrames.addSpriteFramesWithFile("UI_Game.plist", "UI_Game.png");
+    MyPlayerDataMgr* poPlayer = MyPlayerDataMgr::GetInstance();
+
+    engine::Node* poMoney = LoadLayout("Money_TW.csb", "UI_Money_TW");
+    _poCoinText = Find<engine::ui::Text>(poMoney, "Money_GNB");
+    _poDiamondText = Find<engine::ui::Text>(poMoney, "Money_MNB");
+    SetCoin(poPlayer->_iCoin);
+    SetDiamond(poPlayer->_iDiamond);
+
+    engine::Node* poOperating = LoadLayout("Operating.csb", "UI_Operating");
+    _poOperatingLeft = Find<engine::ui::Button>(poOperating, "Operating_Left");
+    _poOperatingRight = Find<engine::ui::Button>(poOperating, "Operating_Right");
+    // The steering pictures only show the touch; the touch itself belongs to the controls.
+    for (engine::ui::Button* poButton : {_poOperatingLeft, _poOperatingRight}) {
+        if (poButton)
+            poButton->setTouchEnabled(false);
+    }
+
+    _poWaitRoot = LoadLayout("Wait_tw.csb", "UI_Wait_Tw");
+    _poToolsOpen = Find<engine::Node>(_poWaitRoot, "Wait_ToolsOpen");
+    _poRoleButton = Find<engine::ui::Widget>(_poWaitRoot, "Wait_RL");
+    _poRoleNew = Find<engine::Node>(_poWaitRoot, "Wait_RL_NEW");
+    _poLotteryButton = Find<engine::ui::Widget>(_poWaitRoot, "Wait_Lottery");
+    _poToolsButton = Find<engine::ui::Widget>(_poWaitRoot, "Wait_Tools");
+    _poAchieveButton = Find<engine::ui::Widget>(_poWaitRoot, "Tools_Achieve");
+    _poRankingButton = Find<engine::ui::Widget>(_poWaitRoot, "Tools_Ranking");
+    _poMusicButton = Find<engine::ui::Button>(_poWaitRoot, "Tools_Music");
+    _poSoundButton = Find<engine::ui::Button>(_poWaitRoot, "Tools_Sound");
+    _poFBFriendsButton = Find<engine::ui::Widget>(_poWaitRoot, "Tools_FBFriends");
+    _poGamerButton = Find<engine::ui::Widget>(_poWaitRoot, "Wait_Gamer");
+    for (engine::ui::Widget* poWidget :
+         {_poRoleButton, _poLotteryButton, _poToolsButton, _poAchieveButton, _poRankingButton,
+          static_cast<engine::ui::Widget*>(_poMusicButton),
+          static_cast<engine::ui::Widget*>(_poSoundButton), _poFBFriendsButton, _poGamerButton})
+        Attach(poWidget, true);
+    SetVisible(_poGamerButton, false);
+    CheckAndShowNewRole();
+    SetVisible(_poToolsOpen, false);
+    _poToolsTimeline = RunTimeline("Wait_tw.csb");
+    if (_poToolsTimeline)
+        _poToolsTimeline->setLastFrameCallFunc([] {});
+
+    MyAudioDataMgr* poAudio = MyAudioDataMgr::GetInstance();
+    _fEffectVolume = poAudio->GetEffectVolume();
+    _fMusicVolume = poAudio->GetMusicVolume();
+    SetAudioVolume(AudioType_Effect, _fEffectVolume);
+    SetAudioVolume(AudioType_Music, _fMusicVolume);
+
+    _poPlayRoot = LoadLayout("Play.csb", "UI_Play");
+    _poPlayButton = Find<engine::ui::Widget>(_poPlayRoot, "Play_B");
+    Attach(_poPlayButton, true);
+    _poPlayTimeline = RunTimeline("Play.csb");
+    if (_poPlayTimeline)
+        _poPlayTimeline->play("Play", true);
+
+    _poGameRoot = LoadLayout("GameScene.csb", "UI_GameScene");
+    SetVisible(_poGameRoot, false);
+    _poPauseButton = Find<engine::ui::Widget>(_poGameRoot, "GameScene_Wait");
+    Attach(_poPauseButton, false);
+    _poFloorText = Find<engine::ui::Text>(_poGameRoot, "GameScene_FN");
+    _poRoleNumText = Find<engine::ui::Text>(_poGameRoot, "GameScene_PN");
+    SetLevel(0);
+
+    _poPauseRoot = LoadLayout("Pause.csb", "UI_Pause");
+    SetVisible(Find<engine::Node>(_poPauseRoot, "Panel_1"), false);
+    _poResumeButton = Find<engine::ui::Widget>(_poPauseRoot, "Pause_Resume");
+    _poReplayButton = Find<engine::ui::Widget>(_poPauseRoot, "Pause_Replay");
+    _poHomeButton = Find<engine::ui::Widget>(_poPauseRoot, "Pause_Home");
+    _poPauseDim = Find<engine::ui::Widget>(_poPauseRoot, "Pause_Dim");
+    for (engine::ui::Widget* poWidget : {_poResumeButton, _poReplayButton, _poHomeButton})
+        Attach(poWidget, false);
+    _poPauseTimeline = RunTimeline("Pause.csb");
+    if (_poPauseTimeline) {
+        _poPauseTimeline->setLastFrameCallFunc([this] { PauseLastFrame(); });
+        _poPauseTimeline->setFrameEventCallFunc(
+            [this](const engine::FrameEventDef& roEvent) { onFrameEvent(roEvent); });
+    }
+    SetVisible(_poPauseRoot, false);
+
+    _poToolsNew = LoadLayout("Wait_Tools_NEW.csb", "UI_Wait_Tools_NEW");
+    SetVisible(_poToolsNew, false);
+    _poToolsNewTimeline = RunTimeline("Wait_Tools_NEW.csb");
+    if (_poAchieveButton) {
+        if (engine::Node* poNode = engine::LayoutReader::createNode("Tools_Achieve_NEW_TW.csb")) {
+            _poAchieveButton->addChild(poNode);
+            _poAchieveNew = _poAchieveButton->getChildByName("UI_Tools_Achieve_NEW_TW");
+            if (_poAchieveNew) {
+                _poAchieveNew->setPosition(-380.0f, 190.0f);
+                _poAchieveNew->setVisible(false);
+            }
+        }
+    }
+    _poAchieveNewTimeline = RunTimeline("Tools_Achieve_NEW_TW.csb");
+
+    if (!_poWaitRoot || !_poPlayRoot || !_poGameRoot || !_poPauseRoot || !_poPlayButton ||
+        !_poPauseButton) {
+        MyDebug::Log(LogType_UI, "UIStayResident::init misses its layouts");
+        return false;
+    }
+
+    InitLoginGetUI();
+    RegistEventDataUpdate();
+    SwitchUI(_eUIType);
+    scheduleUpdate();
+    return true;
+}
+
+bool UIStayResident::RunUI(UIRunType eType, void* pData, void*) {
+    switch (eType) {
+        case UIRun_ShareResult:
+            _bShareRewardPending = true;
+            return true;
+        case UIRun_ShowTool:
+            if (!pData)
+                return RefuseCommand(eType);
+            ShowTool(*static_cast<bool*>(pData));
+            return true;
+        case UIRun_CheckNewAch:
+            CheckAndShowNewAch();
+            return true;
+        case UIRun_CheckNewRole:
+            CheckAndShowNewRole();
+            return true;
+        case UIRun_Summon:
+            OnSummonClick();
+            return true;
+        case UIRun_Play:
+            OnPlayClick();
+            return true;
+        case UIRun_ShowToolAnim:
+            ShowToolWithAnimation();
+            return true;
+        case UIRun_ShowAchievement:
+            ShowAchievement();
+            return true;
+        case UIRun_NewbieSummonYes:
+            OnNewbieSummonYesClick();
+            return true;
+        case UIRun_NewbieRoleOpen:
+            OnNewbieRoleOpenClick();
+            return true;
+        default:
+            return RefuseCommand(eType);
+    }
+}
+
+void UIStayResident::update(float) {
+    MyPlayerDataMgr* poPlayer = MyPlayerDataMgr::GetInstance();
+    if (_bCoinDirty) {
+        SetCoin(poPlayer->_iCoin);
+        _bCoinDirty = false;
+    }
+    if (_bDiamondDirty) {
+        SetDiamond(poPlayer->_iDiamond);
+        _bDiamondDirty = false;
+    }
+    // The invitable-friends wait and the share reward arrive with the Facebook work; the flag
+    // is taken so that a late answer does not pile up.
+    _bShareRewardPending = false;
+}
+
+void UIStayResident::SwitchUI(StayResidentUIType eType) {
+    _eUIType = eType;
+    SetVisible(_poPlayRoot, eType == StayResident_Wait);
+    switch (eType) {
+        case StayResident_Wait:
+            SetVisible(_poWaitRoot, true);
+            SetVisible(_poGameRoot, false);
+            CheckAndShowNewAch();
+            CheckAndShowNewRole();
+            SetSteering(_SZ_LEFT_NEUTRAL, _SZ_RIGHT_NEUTRAL);
+            SetLevel(0);
+            SetVisible(_poGamerButton, IsDeviceLanguageEnglish());
+            CheckLoginGet();
+            // A finished run left the play button hidden: the menu brings it back.
+            if (_poPlayTimeline)
+                _poPlayTimeline->play("Play", true);
+            break;
+        case StayResident_Game:
+            SetVisible(_poWaitRoot, false);
+            SetVisible(_poGameRoot, true);
+            SetVisible(_poToolsNew, false);
+            SetVisible(_poAchieveNew, false);
+            ShowLoginGetUI(false);
+            break;
+        case StayResident_Result:
+            SetVisible(_poWaitRoot, false);
+            SetVisible(_poGameRoot, true);
+            SetVisible(_poToolsNew, false);
+            SetVisible(_poAchieveNew, false);
+            SetSteering(_SZ_LEFT_NEUTRAL, _SZ_RIGHT_NEUTRAL);
+            break;
+    }
+}
+
+bool UIStayResident::IsDeviceLanguageEnglish() {
+    // The engine has no language query yet; the platform's answer for an unknown language is
+    // English.
+    return true;
+}
+
+void UIStayResident::ShowTool(bool bOpen) {
+    if (_poToolsTimeline) {
+        int iFrame = bOpen ? _TOOLS_OPEN_FRAME : 0;
+        _poToolsTimeline->gotoFrameAndPlay(iFrame, iFrame, false);
+    }
+    SetVisible(_poToolsOpen, bOpen);
+    _bToolOpen = bOpen;
+}
+
+void UIStayResident::ShowToolWithAnimation() {
+    if (!_poToolsTimeline || !_poToolsTimeline->isPlaying()) {
+        _bToolOpen = !_bToolOpen;
+        if (_bToolOpen) {
+            SetVisible(_poToolsOpen, true);
+            if (_poToolsTimeline)
+                _poToolsTimeline->play("Open", false);
+            PlaySound(Sound_Open);
+        } else {
+            if (_poToolsTimeline)
+                _poToolsTimeline->play("Close", false);
+            PlaySound(Sound_Close);
+        }
+    }
+    CheckAndShowNewAch();
+}
+
+void UIStayResident::CheckAndShowNewAch() {
+    bool bNew = MyRoleAchDataMgr::GetInstance()->HaveNewAchievement();
+    SetVisible(_poToolsNew, bNew);
+    SetVisible(_poAchieveNew, bNew);
+    for (engine::Timeline* poTimeline : {_poToolsNewTimeline, _poAchieveNewTimeline}) {
+        if (!poTimeline)
+            continue;
+        if (bNew) {
+            poTimeline->play(poTimeline == _poToolsNewTimeline ? "ToolNEW" : "AchieveNEW", true);
+        } else {
+            poTimeline->pause();
+        }
+    }
+}
+
+void UIStayResident::CheckAndShowNewRole() {
+    SetVisible(_poRoleNew, MyRoleAchDataMgr::GetInstance()->HaveNewOwnRole());
+}
+
+void UIStayResident::OnPlayClick() {
+    ShowTool(false);
+    MyGameStateMgr::GetInstance()->ChangGameState(GameState_Start);
+    SetVisible(_poPlayRoot, false);
+    PlaySound(Sound_Play);
+}
+
+bool UIStayResident::HavePanel(int iUIIndex, const char* szWhat) const {
+    if (MyUIMgr::GetInstance()->GetUI(iUIIndex))
+        return true;
+    MyDebug::Log(LogType_UI, "UIStayResident: the %s panel is not available yet", szWhat);
+    return false;
+}
+
+void UIStayResident::ShowAchievement() {
+    if (_poDelegate)
+        _poDelegate->onAchievementClick();
+    if (HavePanel(UIIndex_Achievement, "achievements")) {
+        bool bShow = true;
+        MyUIMgr::GetInstance()->RunUI(UIIndex_Achievement, UIRun_ShowAchievementPanel, &bShow);
+    }
+    PlaySound(Sound_Panel);
+    CheckAndShowNewAch();
+}
+
+void UIStayResident::ShowFriend() {
+    if (_poDelegate)
+        _poDelegate->onFriendClick();
+    if (HavePanel(UIIndex_Friend, "friends")) {
+        bool bShow = true;
+        MyUIMgr::GetInstance()->RunUI(UIIndex_Friend, UIRun_ShowFriend, &bShow);
+    }
+    PlaySound(Sound_Panel);
+}
+
+void UIStayResident::OnNewbieRoleOpenClick() {
+    if (HavePanel(UIIndex_Role, "role")) {
+        bool bShow = true;
+        MyUIMgr::GetInstance()->RunUI(UIIndex_Role, UIRun_Show, &bShow);
+    }
+    PlaySound(Sound_Click);
+}
+
+void UIStayResident::SetLevel(int iLevel) {
+    SetCounter(_poFloorText, iLevel, 9999);
+}
+
+void UIStayResident::SetRoleNum(unsigned char ucRoleNum) {
+    SetCounter(_poRoleNumText, ucRoleNum, 99);
+}
+
+void UIStayResident::SetCoin(int iCoin) {
+    SetCounter(_poCoinText, iCoin, 999999);
+}
+
+void UIStayResident::SetDiamond(int iDiamond) {
+    SetCounter(_poDiamondText, iDiamond, 9999);
+}
+
+void UIStayResident::SetAudioVolume(AudioType eType, float fVolume) {
+    const bool bOn = fVolume == 1.0f;
+    MyAudioDataMgr* poAudio = MyAudioDataMgr::GetInstance();
+    if (eType == AudioType_Music) {
+        if (_poMusicButton) {
+            _poMusicButton->loadTextures(bOn ? _SZ_MUSIC_ON : _SZ_MUSIC_OFF,
+                                         bOn ? _SZ_MUSIC_ON_PRESSED : _SZ_MUSIC_OFF_PRESSED, "");
+        }
+        poAudio->SetMusicVolume(fVolume);
+    } else if (eType == AudioType_Effect) {
+        if (_poSoundButton) {
+            _poSoundButton->loadTextures(bOn ? _SZ_SOUND_ON : _SZ_SOUND_OFF,
+                                         bOn ? _SZ_SOUND_ON_PRESSED : _SZ_SOUND_OFF_PRESSED, "");
+        }
+        poAudio->SetEffectVolume(fVolume);
+    }
+}
+
+void UIStayResident::SetSteering(const char* szLeft, const char* szRight) {
+    if (_poOperatingLeft)
+        _poOperatingLeft->loadTextureNormal(szLeft);
+    if (_poOperatingRight)
+        _poOperatingRight->loadTextureNormal(szRight);
+}
+
+void UIStayResident::OnEventControlChange(engine::EventCustom* poEvent) {
+    const int* piControl = poEvent ? static_cast<const int*>(poEvent->getUserData()) : nullptr;
+    if (!piControl)
+        return;
+    switch (*piControl) {
+        case ControlType_Left:
+            SetSteering(_SZ_LEFT_HELD, _SZ_RIGHT_NEUTRAL);
+            break;
+        case ControlType_Right:
+            SetSteering(_SZ_LEFT_NEUTRAL, _SZ_RIGHT_HELD);
+            break;
+        case ControlType_None:
+            SetSteering(_SZ_LEFT_NEUTRAL, _SZ_RIGHT_NEUTRAL);
+            break;
+        default:
+            break;
+    }
+}
+
+void UIStayResident::RegistEventDataUpdate() {
+    RegistCustomEvent(_poLevelListener, EVENT_LEVEL_UPDATE, 5, [this](engine::EventCustom* poE) {
+        if (poE && poE->getUserData())
+            SetLevel(*static_cast<const int*>(poE->getUserData()));
+    });
+    RegistCustomEvent(_poRoleNumListener, EVENT_ROLE_NUM_UPDATE, 2,
+                      [this](engine::EventCustom* poE) {
+                          if (poE && poE->getUserData())
+                              SetRoleNum(*static_cast<const unsigned char*>(poE->getUserData()));
+                      });
+    RegistCustomEvent(_poCoinListener, EVENT_COIN_UPDATE, 5,
+                      [this](engine::EventCustom*) { _bCoinDirty = true; });
+    RegistCustomEvent(_poDiamondListener, EVENT_DIAMOND_UPDATE, 5,
+                      [this](engine::EventCustom*) { _bDiamondDirty = true; });
+    RegistCustomEvent(_poControlListener, EVENT_CONTROL_UPDATE, 3,
+                      [this](engine::EventCustom* poE) { OnEventControlChange(poE); });
+}
+
+void UIStayResident::UnregistEventDataUpdate() {
+    UnregistCustomEvent(_poLevelListener);
+    UnregistCustomEvent(_poRoleNumListener);
+    UnregistCustomEvent(_poCoinListener);
+    UnregistCustomEvent(_poDiamondListener);
+    UnregistCustomEvent(_poControlListener);
+}
+
+void UIStayResident::TouchEventWait(engine::Ref* poSender, engine::ui::TouchEventType eType) {
+    if (eType == engine::ui::TouchEventType::Began) {
+        if (poSender == _poToolsButton && _poToolsNewTimeline && _poToolsNewTimeline->isPlaying()) {
+            _poToolsNewTimeline->pause();
+            SetVisible(_poToolsNew, false);
+        } else if (poSender == _poAchieveButton) {
+            SetVisible(_poAchieveNew, false);
+            if (_poAchieveNewTimeline)
+                _poAchieveNewTimeline->pause();
+        }
+        return;
+    }
+    if (!IsEnded(eType))
+        return;
+    if (poSender == _poRoleButton) {
+        if (_poDelegate)
+            _poDelegate->onRoleClick();
+        if (HavePanel(UIIndex_Role, "role")) {
+            bool bShow = true;
+            MyUIMgr::GetInstance()->RunUI(UIIndex_Role, UIRun_Show, &bShow);
+        }
+        PlaySound(Sound_Click);
+    } else if (poSender == _poLotteryButton) {
+        OnSummonClick();
+    } else if (poSender == _poToolsButton) {
+        ShowToolWithAnimation();
+    } else if (poSender == _poAchieveButton) {
+        ShowAchievement();
+        PlaySound(Sound_Click);
+    } else if (poSender == _poRankingButton) {
+        if (_poDelegate)
+            _poDelegate->onLeaderBoardClick();
+        if (HavePanel(UIIndex_LeaderBoard, "ranking")) {
+            bool bShow = true;
+            MyUIMgr::GetInstance()->RunUI(UIIndex_LeaderBoard, UIRun_ShowLeaderBoard, &bShow);
+        }
+        ShowTool(false);
+        PlaySound(Sound_Ranking);
+    } else if (poSender == _poMusicButton) {
+        _fMusicVolume = _fMusicVolume == 1.0f ? 0.0f : 1.0f;
+        SetAudioVolume(AudioType_Music, _fMusicVolume);
+        PlaySound(Sound_Click);
+    } else if (poSender == _poSoundButton) {
+        _fEffectVolume = _fEffectVolume == 1.0f ? 0.0f : 1.0f;
+        SetAudioVolume(AudioType_Effect, _fEffectVolume);
+        PlaySound(Sound_Click);
+    } else if (poSender == _poFBFriendsButton) {
+        ShowFriend();
+        PlaySound(Sound_Click);
+    } else if (poSender == _poGamerButton) {
+        MyPlatformInterface::GetInstance()->OpenUrlWithUIWebView(_SZ_FAN_PAGE_URL);
+    } else if (poSender == _poPlayButton) {
+        OnPlayClick();
+    } else if (_poSummonOK && poSender == _poSummonOK) {
+        if (_bNewbieSummon) {
+            MyUIMgr::GetInstance()->RunUI(UIIndex_Newbie, UIRun_NewbieShowStep,
+                                          &_iNewbieSummonStep);
+            _bNewbieSummon = false;
+        }
+        SetVisible(_poSummonRoot, false);
+        PlaySound(Sound_Click);
+    }
+}
+
+void UIStayResident::TouchEventGame(engine::Ref* poSender, engine::ui::TouchEventType eType) {
+    if (!IsEnded(eType))
+        return;
+    if (poSender == _poPauseButton) {
+        // Only a run in progress pauses: a pause in the death delay or over the results would
+        // resume into a run that never ends.
+        if (MyGameStateMgr::GetInstance()->GetGameState() != GameState_Play)
+            return;
+        SetVisible(_poPauseRoot, true);
+        if (_poPauseDim)
+            _poPauseDim->setTouchEnabled(true);
+        if (_poPauseTimeline)
+            _poPauseTimeline->play("Open", false);
+        PlaySound(Sound_Open);
+        MyGameStateMgr::GetInstance()->ChangGameState(GameState_Pause);
+        return;
+    }
+    // The pause choices count once per opening: a second tap while it closes does nothing.
+    if (_iPauseAction != 0)
+        return;
+    // The run goes on (or starts again) while the panel closes: touches go to the steering.
+    if ((poSender == _poResumeButton || poSender == _poReplayButton || poSender == _poHomeButton) &&
+        _poPauseDim) {
+        _poPauseDim->setTouchEnabled(false);
+    }
+    if (poSender == _poResumeButton) {
+        _iPauseAction = 1;
+        if (_poPauseTimeline)
+            _poPauseTimeline->play("Resume", false);
+        PlaySound(Sound_Close);
+        MyGameStateMgr::GetInstance()->ChangGameState(GameState_Resume);
+    } else if (poSender == _poReplayButton || poSender == _poHomeButton) {
+        _iPauseAction = poSender == _poReplayButton ? 2 : 3;
+        if (_poPauseTimeline)
+            _poPauseTimeline->play("Close", false);
+        PlaySound(Sound_Close);
+    }
+}
+
+void UIStayResident::onFrameEvent(const engine::FrameEventDef& roEvent) {
+    if (roEvent.name == "RoleLightStart") {
+        if (_poSummonRole)
+            _poSummonRole->setColor(engine::Color3B(255, 255, 255));
+    } else if (roEvent.name == "ChangeState") {
+        MyGameStateMgr* poState = MyGameStateMgr::GetInstance();
+        if (_iPauseAction == 2) {
+            poState->ChangGameState(GameState_Wait);
+            poState->ChangGameState(GameState_Start);
+        } else if (_iPauseAction == 3) {
+            poState->ChangGameState(GameState_Wait);
+        }
+    }
+}
+
+void UIStayResident::PauseLastFrame() {
+    if (_iPauseAction == 0)
+        return;
+    SetVisible(_poPauseRoot, false);
+    _iPauseAction = 0;
+}
+
+void UIStayResident::InitSummonUI() {
+    if (_bSummonUIReady)
+        return;
+    _bNewbieSummon = false;
+    MyTextDataMgr* poTexts = MyTextDataMgr::GetInstance();
+
+    _poSummonMSRoot = LoadLayout("SummonMS.csb", "UI_SummonMS");
+    _poEnoughMoney = Find<engine::Node>(_poSummonMSRoot, "EnoughMoney");
+    _poSummonYes = Find<engine::ui::Widget>(_poSummonMSRoot, "SummonMS_Y");
+    _poSummonNo = Find<engine::ui::Widget>(_poSummonMSRoot, "SummonMS_N");
+    _poNotEnoughMoney = Find<engine::Node>(_poSummonMSRoot, "NotEnoughMoney");
+    _poNotEnoughYes = Find<engine::ui::Widget>(_poSummonMSRoot, "NotEnoughMoney_Y");
+    _poNotEnoughNo = Find<engine::ui::Widget>(_poSummonMSRoot, "NotEnoughMoney_N");
+    for (engine::ui::Widget* poWidget :
+         {_poSummonYes, _poSummonNo, _poNotEnoughYes, _poNotEnoughNo}) {
+        if (poWidget) {
+            poWidget->addTouchEventListener(
+                [this](engine::Ref* poSender, engine::ui::TouchEventType eType) {
+                    TouchEventSummon(poSender, eType);
+                });
+        }
+    }
+    SetVisible(_poEnoughMoney, false);
+    SetVisible(_poNotEnoughMoney, false);
+    struct Message {
+        const char* szName;
+        int iText;
+    };
+    for (const Message& roMessage : {Message{"SummonMS_MS", _TEXT_SUMMON_ASK},
+                                     Message{"NotEnoughMoney_MS", _TEXT_SUMMON_SHORT}}) {
+        if (auto* poText = Find<engine::ui::Text>(_poSummonMSRoot, roMessage.szName)) {
+            poText->setFontName("DFFN_Y8.TTC");
+            poText->setFontSize(24);
+            poText->setString(poTexts->GetData(roMessage.iText)->strText);
+        }
+    }
+
+    _poSummonRoot = LoadLayout("Summon_TW.csb", "UI_Summon_TW");
+    _poSummonHolder = Find<engine::Node>(_poSummonRoot, "Summon_Array_Lead_2");
+    _poSummonOK = Find<engine::ui::Widget>(_poSummonRoot, "Summon_OK");
+    Attach(_poSummonOK, true);
+    _poSummonTimeline = RunTimeline("Summon_TW.csb");
+    if (_poSummonTimeline) {
+        _poSummonTimeline->setFrameEventCallFunc(
+            [this](const engine::FrameEventDef& roEvent) { onFrameEvent(roEvent); });
+    }
+    SetVisible(_poSummonRoot, false);
+    _bSummonUIReady = true;
+}
+
+void UIStayResident::OnSummonClick() {
+    InitSummonUI();
+    SetVisible(_poEnoughMoney, true);
+    PlaySound(Sound_Click);
+}
+
+void UIStayResident::TouchEventSummon(engine::Ref* poSender, engine::ui::TouchEventType eType) {
+    if (!IsEnded(eType))
+        return;
+    if (poSender == _poSummonYes) {
+        SetVisible(_poEnoughMoney, false);
+        MyPlayerDataMgr* poPlayer = MyPlayerDataMgr::GetInstance();
+        if (poPlayer->_iCoin <= _SUMMON_PRICE - 1) {
+            SetVisible(_poNotEnoughMoney, true);
+            return;
+        }
+        // The coins go only for a draw that yields a role.
+        unsigned short usRoleID = MyRoleDataMgr::GetInstance()->GetRandomRoleID();
+        if (usRoleID == 0)
+            return;
+        poPlayer->AddCoin(-_SUMMON_PRICE);
+        poPlayer->SaveData();
+        MyRoleAchDataMgr::GetInstance()->AddOwnRole(usRoleID, NewRole_Summon);
+        Summon(usRoleID);
+        if (_poSummonTimeline)
+            _poSummonTimeline->play("animation0", false);
+        PlaySound(Sound_Summon);
+        CheckAndShowNewRole();
+        MyChartsMgr::GetInstance()->UploadLocalData();
+    } else if (poSender == _poSummonNo) {
+        SetVisible(_poEnoughMoney, false);
+    } else if (poSender == _poNotEnoughYes || poSender == _poNotEnoughNo) {
+        SetVisible(_poNotEnoughMoney, false);
+    }
+}
+
+void UIStayResident::Summon(int iRoleID) {
+    _poSummonRole = nullptr;
+    if (_poSummonHolder) {
+        _poSummonHolder->stopAllActions();
+        _poSummonHolder->removeAllChildrenWithCleanup(true);
+    }
+    RoleData* poRole = MyRoleDataMgr::GetInstance()->GetData(static_cast<unsigned short>(iRoleID));
+    engine::Node* poFigure = poRole && !poRole->strPath.empty()
+                                 ? engine::LayoutReader::createNode(poRole->strPath)
+                                 : nullptr;
+    // A figure that cannot be built is left out; the reveal screen still shows.
+    if (poFigure && _poSummonHolder) {
+        _poSummonRole = poFigure;
+        poFigure->setPosition(48.0f, 0.0f);
+        _poSummonHolder->addChild(poFigure);
+        poFigure->setColor(engine::Color3B(0, 0, 0));
+        if (engine::Timeline* poTimeline = engine::LayoutReader::createTimeline(poRole->strPath)) {
+            _poSummonHolder->runAction(poTimeline);
+            poTimeline->play("Stand", true);
+        }
+    } else {
+        MyDebug::Log(LogType_UI, "UIStayResident::Summon no figure for role %d", iRoleID);
+    }
+    SetVisible(_poSummonRoot, true);
+}
+
+void UIStayResident::OnNewbieSummonYesClick() {
+    InitSummonUI();
+    SetVisible(_poEnoughMoney, false);
+    _bNewbieSummon = true;
+    MyRoleAchDataMgr::GetInstance()->AddOwnRole(MySetUp::_NEWBIE_SUMMON_ROLE_ID, NewRole_Unlock);
+    Summon(MySetUp::_NEWBIE_SUMMON_ROLE_ID);
+    if (_poSummonTimeline)
+        _poSummonTimeline->play("animation0", false);
+    PlaySound(Sound_Summon);
+    CheckAndShowNewRole();
+}

@@ -1,0 +1,254 @@
+#include "platform/desktop/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "Classes/Frame/HomeScene.h"
+#include "Classes/Frame/MainScene.h"
+#include "Classes/Frame/MyGameStateMgr.h"
+#include "Classes/Team/MyRoleControler.h"
+#include "Classes/Team/Role.h"
+#include "Classes/UI/UINewRole.h"
+#include "Classes/UI/UIResult.h"
+#include "Classes/World/SegmentControler.h"
+#include "Classes/World/WalkArea.h"
+#include "engine/math/Rect.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+
+namespace {
+
+constexpr int kSteerTouch = 1;
+constexpr int kTapTouch = 2;
+constexpr long kTapInterval = 20;
+const engine::Vec2 kLeftHalf(110.0f, 560.0f);
+const engine::Vec2 kRightHalf(530.0f, 560.0f);
+const engine::Vec2 kTitleTap(320.0f, 700.0f);
+
+struct Platform {
+    float left;
+    float right;
+    float top;
+};
+
+// A platform's extent in world space, from the pictures it carries.
+bool platformOf(WalkArea* area, Platform& out) {
+    engine::PhysicsBody* body = area->getPhysicsBody();
+    if (!body || !body->isEnabled() || !area->isVisible())
+        return false;
+    float left = std::numeric_limits<float>::max();
+    float right = -left;
+    for (engine::Node* child : area->getChildren()) {
+        engine::Rect box = child->getBoundingBox();
+        left = std::min(left, box.minX());
+        right = std::max(right, box.maxX());
+    }
+    engine::Vec2 centre = area->convertToWorldSpace(engine::Vec2());
+    if (left > right) {
+        left = -30.0f;
+        right = 30.0f;
+    }
+    out.left = centre.x + left;
+    out.right = centre.x + right;
+    out.top = centre.y + WalkArea::_PLATFORM_HEIGHT / 2;
+    return true;
+}
+
+void collectPlatforms(engine::Node* node, std::vector<Platform>& out) {
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* area = dynamic_cast<WalkArea*>(child)) {
+            Platform platform;
+            if (platformOf(area, platform))
+                out.push_back(platform);
+            continue;
+        }
+        collectPlatforms(child, out);
+    }
+}
+
+MainScene* runningMainScene() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene)
+        return nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* main = dynamic_cast<MainScene*>(child))
+            return main;
+    }
+    return nullptr;
+}
+
+bool onTitle() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene)
+        return false;
+    for (engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<HomeScene*>(child))
+            return true;
+    }
+    return false;
+}
+
+bool shownAll(const engine::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AutoPlayer::tap(const engine::Vec2& point) {
+    engine::Director& director = engine::Director::getInstance();
+    director.queueTouchInDesignSpace(engine::TouchPhase::Began, kTapTouch, point);
+    tapPending_ = true;
+    tapPoint_ = point;
+    nextTapFrame_ = frame_ + kTapInterval;
+}
+
+bool AutoPlayer::tapWidget(engine::Node* root, const char* name) {
+    engine::Node* node = root ? root->findDescendantByName(name) : nullptr;
+    auto* widget = dynamic_cast<engine::ui::Widget*>(node);
+    if (!widget || !shownAll(widget) || !widget->isTouchEnabled() || !widget->isEnabled() ||
+        widget->getOpacity() == 0) {
+        return false;
+    }
+    tap(widget->convertToWorldSpaceAR(engine::Vec2()));
+    return true;
+}
+
+void AutoPlayer::hold(Side side) {
+    if (side == held_)
+        return;
+    engine::Director& director = engine::Director::getInstance();
+    if (held_ != Side::None) {
+        director.queueTouchInDesignSpace(engine::TouchPhase::Ended, kSteerTouch,
+                                         held_ == Side::Left ? kLeftHalf : kRightHalf);
+    }
+    if (side != Side::None) {
+        director.queueTouchInDesignSpace(engine::TouchPhase::Began, kSteerTouch,
+                                         side == Side::Left ? kLeftHalf : kRightHalf);
+    }
+    held_ = side;
+}
+
+void AutoPlayer::steer() {
+    MyRoleControler* team = MainScene::_poRoleControler;
+    Role* leader = team ? team->GetLeader() : nullptr;
+    if (!leader || !MainScene::_poSegmentControler) {
+        hold(Side::None);
+        return;
+    }
+    const engine::Vec2 at = leader->convertToWorldSpace(engine::Vec2());
+    std::vector<Platform> platforms;
+    collectPlatforms(MainScene::_poSegmentControler, platforms);
+
+    // The platform under the leader's feet, and the nearest one further down.
+    engine::PhysicsBody* body = leader->getPhysicsBody();
+    const bool resting = !body || body->getVelocity().y > -60.0f;
+    const Platform* standing = nullptr;
+    const Platform* below = nullptr;
+    for (const Platform& platform : platforms) {
+        // The leader's box stays on a platform until it has passed the edge.
+        bool under = at.x >= platform.left - 24.0f && at.x <= platform.right + 24.0f;
+        if (under && resting && platform.top <= at.y && platform.top > at.y - 75.0f) {
+            if (!standing || platform.top > standing->top)
+                standing = &platform;
+        } else if (platform.top < at.y - 90.0f && platform.top > -50.0f) {
+            if (!below || platform.top > below->top + 1.0f ||
+                (std::fabs(platform.top - below->top) <= 1.0f &&
+                 std::fabs((platform.left + platform.right) / 2 - at.x) <
+                     std::fabs((below->left + below->right) / 2 - at.x))) {
+                below = &platform;
+            }
+        }
+    }
+
+    float aim = at.x;
+    if (standing && !below) {
+        // Nothing in sight below: ride the platform until something shows up.
+        aim = at.x;
+    } else if (standing) {
+        // Walk off the edge that lies toward the platform below (or the nearer edge).
+        float centre = below ? (below->left + below->right) / 2 : 320.0f;
+        bool goLeft = centre < (standing->left + standing->right) / 2;
+        if (below && below->left < standing->left && below->right > standing->right)
+            goLeft = at.x - standing->left < standing->right - at.x;
+        aim = goLeft ? standing->left - 60.0f : standing->right + 60.0f;
+        if (aim < Role::POSITION_LEFT_BOUND)
+            aim = standing->right + 60.0f;
+        if (aim > Role::POSITION_RIGHT_BOUND)
+            aim = standing->left - 60.0f;
+    } else if (below) {
+        aim = std::clamp(at.x, below->left + 25.0f, below->right - 25.0f);
+    }
+    aim = std::clamp(aim, Role::POSITION_LEFT_BOUND + 5.0f, Role::POSITION_RIGHT_BOUND - 5.0f);
+    if (std::getenv("BOTDBG")) {
+        std::fprintf(
+            stderr, "bot f%ld at(%.0f,%.0f) stand=%s below=%s aim=%.0f n=%zu\n", frame_, at.x, at.y,
+            standing
+                ? (std::to_string((int)standing->left) + ".." +
+                   std::to_string((int)standing->right) + "@" + std::to_string((int)standing->top))
+                      .c_str()
+                : "-",
+            below ? (std::to_string((int)below->left) + ".." + std::to_string((int)below->right) +
+                     "@" + std::to_string((int)below->top))
+                        .c_str()
+                  : "-",
+            aim, platforms.size());
+    }
+    if (aim < at.x - 10.0f) {
+        hold(Side::Left);
+    } else if (aim > at.x + 10.0f) {
+        hold(Side::Right);
+    } else {
+        hold(Side::None);
+    }
+}
+
+void AutoPlayer::beforeFrame() {
+    ++frame_;
+    engine::Director& director = engine::Director::getInstance();
+    if (tapPending_) {
+        director.queueTouchInDesignSpace(engine::TouchPhase::Ended, kTapTouch, tapPoint_);
+        tapPending_ = false;
+        return;
+    }
+    MainScene* main = runningMainScene();
+    GameState state = MyGameStateMgr::GetInstance()->GetGameState();
+    if (!main || state != GameState_Play)
+        hold(Side::None);
+    if (!main) {
+        if (onTitle() && frame_ >= nextTapFrame_)
+            tap(kTitleTap);
+        return;
+    }
+    if (state == GameState_Play) {
+        steer();
+        return;
+    }
+    if (frame_ < nextTapFrame_)
+        return;
+    UINewRole* newRole = main->GetNewRole();
+    if (newRole && newRole->isVisible() && tapWidget(newRole, "GetRole_OK"))
+        return;
+    if (state == GameState_Wait) {
+        tapWidget(main->GetStayResident(), "Play_B");
+        return;
+    }
+    UIResult* result = main->GetResult();
+    if (std::getenv("BOTDBG") && frame_ % 60 == 0)
+        std::fprintf(stderr, "bot f%ld state %d result %d newrole %d\n", frame_, state,
+                     result ? result->_iState : -1, newRole && newRole->isVisible());
+    if (state != GameState_EndPause || !result || result->_iState != UIResult::State_Ready)
+        return;
+    if (tapWidget(result, "AdvertisingMS_N") || tapWidget(result, "AdvertisingMS2_N"))
+        return;
+    tapWidget(result, "GameOver_Again");
+}
