@@ -17,12 +17,6 @@ constexpr std::size_t kMinEventBytes = 8 + 1;
 constexpr std::size_t kMinCheckpointBytes = 8 + 4 + 8;
 constexpr std::size_t kMinPairBytes = 4 + 4;
 
-std::uint64_t checksumOf(const std::uint8_t* data, std::size_t size) {
-    MyHash64 hash(0x52504C59);
-    hash.Add(data, size);
-    return hash.Get();
-}
-
 class Writer {
   public:
     void u8(std::uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
@@ -189,6 +183,12 @@ void readSavedFiles(Reader& in, ReplayFile& file) {
 
 }  // namespace
 
+std::uint64_t replayChecksum(const std::uint8_t* data, std::size_t size) {
+    MyHash64 hash(0x52504C59);
+    hash.Add(data, size);
+    return hash.Get();
+}
+
 bool ReplayEvent::operator==(const ReplayEvent& other) const {
     return frame == other.frame && kind == other.kind && touchId == other.touchId &&
            std::memcmp(&x, &other.x, sizeof(x)) == 0 && std::memcmp(&y, &other.y, sizeof(y)) == 0 &&
@@ -236,8 +236,8 @@ std::string serializeReplay(const ReplayFile& file) {
     out.u32(ReplayFile::kFormatVersion);
     out.u64(body.bytes().size());
     out.bytes() += body.bytes();
-    out.u64(
-        checksumOf(reinterpret_cast<const std::uint8_t*>(out.bytes().data()), out.bytes().size()));
+    out.u64(replayChecksum(reinterpret_cast<const std::uint8_t*>(out.bytes().data()),
+                           out.bytes().size()));
     return out.bytes();
 }
 
@@ -298,7 +298,7 @@ ReplayReadStatus parseReplay(const std::uint8_t* data, std::size_t size, ReplayF
         return ReplayReadStatus::BadData;
     }
     Reader trailer(data + size - kChecksumBytes, kChecksumBytes);
-    if (trailer.u64("the checksum") != checksumOf(data, size - kChecksumBytes)) {
+    if (trailer.u64("the checksum") != replayChecksum(data, size - kChecksumBytes)) {
         error = "damaged: checksum mismatch";
         return ReplayReadStatus::BadChecksum;
     }

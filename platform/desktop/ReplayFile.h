@@ -86,5 +86,8 @@ ReplayReadStatus parseReplay(const std::uint8_t* data, std::size_t size, ReplayF
 ReplayReadStatus loadReplay(const std::string& path, ReplayFile& file, std::string& error);
 
 std::string serializeReplay(const ReplayFile& file);
+// The checksum the last eight bytes of a file hold, over every byte before them (for tools and
+// tests that build files by hand).
+std::uint64_t replayChecksum(const std::uint8_t* data, std::size_t size);
 // Writes the file crash-safely; false when it cannot.
 bool saveReplay(const std::string& path, const ReplayFile& file);
