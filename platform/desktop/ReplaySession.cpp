@@ -26,6 +26,12 @@ std::string describe(const ReplayCheckpoint& result) {
            hex(result.stateHash);
 }
 
+// "result N at frame F: LINE (state HASH)".
+std::string describeResult(std::size_t index, const ReplayCheckpoint& result) {
+    return "result " + std::to_string(index + 1) + " at frame " + std::to_string(result.frame) +
+           ": " + result.line + " (state " + hex(result.stateHash) + ")";
+}
+
 // The regular files directly in the data directory, which hold every save and setting.
 bool snapshotDataDirectory(const std::string& dataDir,
                            std::vector<std::pair<std::string, std::string>>& files,
@@ -134,6 +140,7 @@ bool ReplaySession::beginRecording(const Options& options, std::int64_t seed,
 
 int ReplaySession::beginReplay(const std::string& path, const std::string& resourceDir,
                                Options& options, bool rerecord, std::string& error) {
+    replayPath_ = path;
     std::string why;
     if (loadReplay(path, file_, why) != ReplayReadStatus::Ok) {
         error = "replay " + path + " refused: " + why;
@@ -259,6 +266,8 @@ int ReplaySession::finish(const std::string& endLine, const std::string& path, b
             std::fprintf(stderr, "cryptrail: cannot write the replay %s\n", path.c_str());
             return 1;
         }
+        for (std::size_t i = 0; i < results_.size(); ++i)
+            std::printf("recorded %s\n", describeResult(i, results_[i]).c_str());
         std::fprintf(stderr,
                      "cryptrail: recorded %zu inputs and %zu results over %" PRIu64
                      " frames in %s\n",
@@ -271,9 +280,12 @@ int ReplaySession::finish(const std::string& endLine, const std::string& path, b
     for (const std::string& difference : differences)
         std::fprintf(stderr, "cryptrail: verify: %s\n", difference.c_str());
     if (!differences.empty()) {
-        std::fprintf(stderr, "cryptrail: verify: %s differs from its recording\n", path.c_str());
+        std::fprintf(stderr, "cryptrail: verify: %s differs from its recording\n",
+                     replayPath_.c_str());
         return kVerifyFailed;
     }
+    for (std::size_t i = 0; i < results_.size(); ++i)
+        std::printf("verified %s\n", describeResult(i, results_[i]).c_str());
     std::fprintf(stderr, "cryptrail: verify: %zu results over %" PRIu64 " frames as recorded\n",
                  results_.size(), frames);
     return 0;

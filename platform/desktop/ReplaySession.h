@@ -76,6 +76,7 @@ class ReplaySession {
     std::size_t nextEvent_ = 0;
     std::vector<ReplayCheckpoint> results_;
     std::string scratchDir_;
+    std::string replayPath_;
 };
 
 // Hands one recorded input to the game as the host would have.
