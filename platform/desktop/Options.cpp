@@ -46,6 +46,7 @@ const char* usageText() {
            "                 [--autoplay] [--runs N]\n"
            "                 [--screenshot FILE [--every N]]\n"
            "                 [--record FILE] [--replay FILE [--verify]]\n"
+           "                 [--stats-every SECONDS]\n"
            "  --replay A --record B plays A's inputs and writes them with this build's results\n"
            "  after every finished run one line: run N: floors F keys K rescued R\n"
            "  --autoplay without --data-dir plays in a fresh data directory, removed at exit\n"
@@ -123,6 +124,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value)
                 return false;
             options.screenshot = value;
+        } else if (parseSoakOption(argc, argv, i, options, error)) {
+            if (!error.empty())
+                return false;
         } else if (parseReplayOption(argc, argv, i, options, error)) {
             if (!error.empty())
                 return false;
@@ -147,6 +151,15 @@ bool parseReplayOption(int argc, char** argv, int& i, Options& options, std::str
         return true;
     }
     (argument == "--record" ? options.recordFile : options.replayFile) = argv[++i];
+    return true;
+}
+
+bool parseSoakOption(int argc, char** argv, int& i, Options& options, std::string& error) {
+    if (std::string(argv[i]) != "--stats-every")
+        return false;
+    if (i + 1 >= argc || !parseNumber(argv[i + 1], options.statsEvery) || options.statsEvery <= 0)
+        error = "--stats-every needs a count of seconds above 0";
+    ++i;
     return true;
 }
 

@@ -19,6 +19,9 @@ RunReport::RunReport(std::FILE* out) : out_(out) {
                 return;
             const MyPlayerDataMgr* player = MyPlayerDataMgr::GetInstance();
             ++runs_;
+            floors_ += player->_iNowLevel;
+            if (player->_iNowLevel > best_)
+                best_ = player->_iNowLevel;
             char line[96];
             std::snprintf(line, sizeof(line), "run %ld: floors %d keys %u rescued %u", runs_,
                           player->_iNowLevel, player->_usKeys, player->_usRescued);

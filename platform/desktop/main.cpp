@@ -17,6 +17,7 @@
 #include "platform/desktop/Options.h"
 #include "platform/desktop/ReplaySession.h"
 #include "platform/desktop/RunReport.h"
+#include "platform/desktop/SoakStats.h"
 
 #ifndef CRYPTRAIL_RESOURCE_DIR
 #define CRYPTRAIL_RESOURCE_DIR "Resources"
@@ -117,11 +118,14 @@ int main(int argc, char** argv) {
         if (replay)
             report.setLineListener([&](const std::string& line) { replay->noteResult(line); });
         AutoPlayer bot;
-        if (options.autoplay || options.runs > 0) {
+        SoakStats stats(report, options.statsEvery);
+        if (options.autoplay || options.runs > 0 || options.statsEvery > 0) {
             host.setFrameHook(
                 [&] {
                     if (options.runs > 0 && report.finishedRuns() >= options.runs)
                         return false;
+                    if (options.statsEvery > 0)
+                        stats.beforeFrame();
                     if (options.autoplay)
                         bot.beforeFrame();
                     return true;
