@@ -23,6 +23,7 @@
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
+#include "Classes/Items/Surprise.h"
 #include "Classes/Platform/MyChartsMgr.h"
 #include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
@@ -46,8 +47,6 @@ AppDelegate::~AppDelegate() {
     MySceneMgr::Release();
     MyItemMgr::Release();
     MyGameStateMgr::Release();
-    MyContactMgr::Release();
-    MyControlMgr::Release();
     MyUIMgr::Release();
     MyContactMgr::Release();
     MyControlMgr::Release();
@@ -114,6 +113,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyTextDataMgr::GetInstance();
     MyGameStateMgr::GetInstance();
     MyItemMgr::GetInstance();
+    Surprise::RegistFactories();
     MyControlMgr::GetInstance();
     MyContactMgr::GetInstance();
     MyUIMgr::GetInstance();

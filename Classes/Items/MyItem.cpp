@@ -78,7 +78,10 @@ bool MyItem::Done() {
     if (!bInPlay)
         return false;
     bInPlay = false;
-    pOwnerItem = nullptr;
+    // An item that ends on its own (a collected key, a broken thorn, a fallen fireball) leaves
+    // its owner's list too, so no owner keeps a pointer to an item it no longer owns, which may
+    // be destroyed before it (at exit, or with the scene).
+    LeaveOwner();
     DoneOwnedItems();
     UpdateAnim();
     retain();

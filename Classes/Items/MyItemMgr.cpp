@@ -365,14 +365,41 @@ void MyItemMgr::WalkBelow(engine::Node* poNode, bool bPause) {
     }
 }
 
+void MyItemMgr::WalkTrapsOffRoot(bool bPause) {
+    // Fireballs hang on the work-frame root, out of the root's subtree: they pause and resume
+    // with everything else.
+    for (auto& roEntry : _mapTrap) {
+        for (MyItem* poItem : roEntry.second) {
+            if (!poItem->IsInPlay() || IsBelow(poItem, _poRoot))
+                continue;
+            WalkBelow(poItem, bPause);
+            if (bPause) {
+                poItem->pause();
+            } else {
+                poItem->resume();
+            }
+        }
+    }
+}
+
+bool MyItemMgr::IsBelow(const engine::Node* poNode, const engine::Node* poAncestor) {
+    for (const engine::Node* poUp = poNode->getParent(); poUp; poUp = poUp->getParent()) {
+        if (poUp == poAncestor)
+            return true;
+    }
+    return false;
+}
+
 void MyItemMgr::PauseItems() {
     if (_poRoot)
         WalkBelow(_poRoot, true);
+    WalkTrapsOffRoot(true);
 }
 
 void MyItemMgr::ResumeItems() {
     if (_poRoot)
         WalkBelow(_poRoot, false);
+    WalkTrapsOffRoot(false);
 }
 
 void MyItemMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {

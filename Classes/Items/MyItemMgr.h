@@ -84,7 +84,8 @@ class MyItemMgr {
     void ReleaseDeadAnim();
     // Ends every rescue animation still playing.
     void ReleaseNinjaAnim();
-    // Pauses / resumes every node below the root, children before their parent.
+    // Pauses / resumes every node below the root, children before their parent, and the traps
+    // in play that hang elsewhere (fireballs on the work-frame root).
     void PauseItems();
     void ResumeItems();
 
@@ -127,6 +128,9 @@ class MyItemMgr {
     // Plays the item on the root at the world position; false when it cannot.
     bool PlayOnRoot(MyItem* poItem, const engine::Vec2& oPosition);
     static void WalkBelow(engine::Node* poNode, bool bPause);
+    // Pauses / resumes the traps in play outside the root's subtree, with their subtrees.
+    void WalkTrapsOffRoot(bool bPause);
+    static bool IsBelow(const engine::Node* poNode, const engine::Node* poAncestor);
 
     static MyItemMgr* _poInstance;
     engine::Node* _poRoot = nullptr;  // the scroll layer; not owned

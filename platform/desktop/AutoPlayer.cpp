@@ -30,6 +30,11 @@ constexpr long kTapInterval = 20;
 const engine::Vec2 kLeftHalf(110.0f, 560.0f);
 const engine::Vec2 kRightHalf(530.0f, 560.0f);
 const engine::Vec2 kTitleTap(320.0f, 700.0f);
+// Where a leader that walks off an edge falls: this far beyond it.
+constexpr float kDropOffset = 30.0f;
+// Platforms lower than this come up too late to land on safely.
+constexpr float kLowestLanding = 140.0f;
+constexpr float kNearTheTop = 930.0f;
 
 struct Platform {
     float left;
@@ -149,60 +154,53 @@ void AutoPlayer::steer() {
     std::vector<Platform> platforms;
     collectPlatforms(MainScene::_poSegmentControler, platforms);
 
-    // The platform under the leader's feet, and the nearest one further down.
+    // The platform under the leader's feet (a falling leader stands on nothing).
     engine::PhysicsBody* body = leader->getPhysicsBody();
     const bool resting = !body || body->getVelocity().y > -60.0f;
     const Platform* standing = nullptr;
-    const Platform* below = nullptr;
     for (const Platform& platform : platforms) {
         // The leader's box stays on a platform until it has passed the edge.
         bool under = at.x >= platform.left - 24.0f && at.x <= platform.right + 24.0f;
         if (under && resting && platform.top <= at.y && platform.top > at.y - 75.0f) {
             if (!standing || platform.top > standing->top)
                 standing = &platform;
-        } else if (platform.top < at.y - 90.0f && platform.top > -50.0f) {
-            if (!below || platform.top > below->top + 1.0f ||
-                (std::fabs(platform.top - below->top) <= 1.0f &&
-                 std::fabs((platform.left + platform.right) / 2 - at.x) <
-                     std::fabs((below->left + below->right) / 2 - at.x))) {
-                below = &platform;
-            }
         }
     }
 
     float aim = at.x;
-    if (standing && !below) {
-        // Nothing in sight below: ride the platform until something shows up.
-        aim = at.x;
-    } else if (standing) {
-        // Walk off the edge that lies toward the platform below (or the nearer edge).
-        float centre = below ? (below->left + below->right) / 2 : 320.0f;
-        bool goLeft = centre < (standing->left + standing->right) / 2;
-        if (below && below->left < standing->left && below->right > standing->right)
-            goLeft = at.x - standing->left < standing->right - at.x;
-        aim = goLeft ? standing->left - 60.0f : standing->right + 60.0f;
-        if (aim < Role::POSITION_LEFT_BOUND)
-            aim = standing->right + 60.0f;
-        if (aim > Role::POSITION_RIGHT_BOUND)
-            aim = standing->left - 60.0f;
-    } else if (below) {
-        aim = std::clamp(at.x, below->left + 25.0f, below->right - 25.0f);
+    if (standing) {
+        // Off the edge only toward a platform that lies under the drop: a falling leader
+        // keeps the place where it left the edge. The nearest such platform wins.
+        const float dropLeft = standing->left - kDropOffset;
+        const float dropRight = standing->right + kDropOffset;
+        const Platform* best = nullptr;
+        bool bestLeft = false;
+        for (const Platform& platform : platforms) {
+            if (&platform == standing || platform.top >= standing->top - 40.0f ||
+                platform.top < kLowestLanding) {
+                continue;
+            }
+            for (bool left : {true, false}) {
+                float drop = left ? dropLeft : dropRight;
+                if (drop < Role::POSITION_LEFT_BOUND || drop > Role::POSITION_RIGHT_BOUND)
+                    continue;
+                if (drop < platform.left + 8.0f || drop > platform.right - 8.0f)
+                    continue;
+                if (!best || platform.top > best->top) {
+                    best = &platform;
+                    bestLeft = left;
+                }
+            }
+        }
+        if (best) {
+            aim = bestLeft ? standing->left - 60.0f : standing->right + 60.0f;
+        } else if (at.y > kNearTheTop) {
+            // Carried up to the fence: any way down is better.
+            aim = at.x - standing->left < standing->right - at.x ? standing->left - 60.0f
+                                                                 : standing->right + 60.0f;
+        }
     }
-    aim = std::clamp(aim, Role::POSITION_LEFT_BOUND + 5.0f, Role::POSITION_RIGHT_BOUND - 5.0f);
-    if (std::getenv("BOTDBG")) {
-        std::fprintf(
-            stderr, "bot f%ld at(%.0f,%.0f) stand=%s below=%s aim=%.0f n=%zu\n", frame_, at.x, at.y,
-            standing
-                ? (std::to_string((int)standing->left) + ".." +
-                   std::to_string((int)standing->right) + "@" + std::to_string((int)standing->top))
-                      .c_str()
-                : "-",
-            below ? (std::to_string((int)below->left) + ".." + std::to_string((int)below->right) +
-                     "@" + std::to_string((int)below->top))
-                        .c_str()
-                  : "-",
-            aim, platforms.size());
-    }
+    aim = std::clamp(aim, Role::POSITION_LEFT_BOUND - 40.0f, Role::POSITION_RIGHT_BOUND + 40.0f);
     if (aim < at.x - 10.0f) {
         hold(Side::Left);
     } else if (aim > at.x + 10.0f) {
@@ -243,9 +241,6 @@ void AutoPlayer::beforeFrame() {
         return;
     }
     UIResult* result = main->GetResult();
-    if (std::getenv("BOTDBG") && frame_ % 60 == 0)
-        std::fprintf(stderr, "bot f%ld state %d result %d newrole %d\n", frame_, state,
-                     result ? result->_iState : -1, newRole && newRole->isVisible());
     if (state != GameState_EndPause || !result || result->_iState != UIResult::State_Ready)
         return;
     if (tapWidget(result, "AdvertisingMS_N") || tapWidget(result, "AdvertisingMS2_N"))

@@ -204,6 +204,10 @@ int ReplaySession::beginReplay(const std::string& path, const std::string& resou
     options.offline = file_.option("offline") == "1";
     options.autoplay = file_.option("autoplay") == "1";
     options.runs = std::strtol(file_.option("runs", "-1").c_str(), nullptr, 10);
+    // Played again to be recorded anew, a session that ended after its runs ends after them
+    // again, however long they take now.
+    if (rerecord && options.runs > 0)
+        options.frames = -1;
     return 0;
 }
 

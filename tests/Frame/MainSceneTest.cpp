@@ -139,12 +139,12 @@ TEST_F(MainSceneTest, TheBannerFollowsTheStateUnlessAdsAreOffOrThePlayerIsNew) {
     const char* const kUp = "ShowAdBanner (Z)V true";
     const char* const kDown = "ShowAdBanner (Z)V false";
     const Case aCases[] = {
-        {true, false, false, 1, kUp},    {true, false, false, 2, kDown},
-        {true, false, false, 3, kDown},  {true, false, false, 4, kUp},
-        {true, false, false, 5, kUp},    {true, false, false, 6, kUp},
-        {true, false, false, 7, kDown},  {true, false, false, 9, ""},
-        {true, false, true, 1, kDown},   {true, false, true, 3, kDown},
-        {false, false, false, 1, ""},    {true, true, false, 1, ""},
+        {true, false, false, 1, kUp},   {true, false, false, 2, kDown},
+        {true, false, false, 3, kDown}, {true, false, false, 4, kUp},
+        {true, false, false, 5, kUp},   {true, false, false, 6, kUp},
+        {true, false, false, 7, kDown}, {true, false, false, 9, ""},
+        {true, false, true, 1, kDown},  {true, false, true, 3, kDown},
+        {false, false, false, 1, ""},   {true, true, false, 1, ""},
         {true, true, true, 4, ""},
     };
     for (const Case& c : aCases) {

@@ -180,4 +180,29 @@ TEST_F(MyItemTest, AnOwnerDestroyedByItsParentLeavesNoPointerInItsItems) {
     poChild->Free();
 }
 
+// An item that ends on its own (a collected key, a fallen fireball) and is placed again by
+// another owner can be destroyed before its first owner (at exit the trap pools go before the
+// segments): the first owner must not keep a pointer to it.
+TEST_F(MyItemTest, AnItemThatEndsOnItsOwnLeavesItsOwnerWhichMayOutliveIt) {
+    int iDestroyed = 0;
+    CountingItem* poFirst = CountingItem::create();
+    CountingItem* poSecond = CountingItem::create();
+    CountingItem* poKey = CountingItem::create(&iDestroyed);
+    EndFrame();
+    for (CountingItem* poItem : {poFirst, poSecond, poKey})
+        ASSERT_TRUE(poItem->Play(_poParent.get()));
+    poFirst->AddItem(poKey);
+    poKey->ForceDone();
+    EXPECT_TRUE(poFirst->GetChildItems()->empty());
+    ASSERT_TRUE(poKey->Play(_poParent.get()));
+    poSecond->AddItem(poKey);
+    poKey->Free();
+    EndFrame();
+    EXPECT_EQ(iDestroyed, 1);
+    EXPECT_TRUE(poSecond->GetChildItems()->empty());
+    EXPECT_TRUE(poFirst->Done());
+    poFirst->Free();
+    poSecond->Free();
+}
+
 }  // namespace

@@ -8,8 +8,8 @@
 #include "Classes/Data/MyRoleDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Frame/MainScene.h"
-#include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MyEventHelper.h"
+#include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
 #include "Classes/UI/MyUIMgr.h"
 #include "Classes/UI/UINewRole.h"
@@ -95,6 +95,46 @@ TEST_F(PanelsTest, VolumeTogglesShowTheirPicturesAndOnlyExactlyOneCountsAsOn) {
     ASSERT_TRUE(TapWidget("Tools_Sound"));
     EXPECT_EQ(Resident()->_fEffectVolume, 0.0f);
     EXPECT_EQ(poSound->getNormalPicture(), "Resource/UI/Wait/soundc-01.png");
+}
+
+TEST_F(PanelsTest, SteeringPicturesFollowTheControlAndIgnoreUnknownValues) {
+    auto* poLeft = dynamic_cast<engine::ui::Button*>(Find("Operating_Left"));
+    auto* poRight = dynamic_cast<engine::ui::Button*>(Find("Operating_Right"));
+    ASSERT_NE(poLeft, nullptr);
+    ASSERT_NE(poRight, nullptr);
+    struct Case {
+        int iControl;
+        const char* szLeft;
+        const char* szRight;
+    };
+    const Case aCases[] = {
+        {ControlType_Right, "Resource/UI/Game/control-L00.png", "Resource/UI/Game/control-R01.png"},
+        {4, "Resource/UI/Game/control-L00.png", "Resource/UI/Game/control-R01.png"},
+        {ControlType_Left, "Resource/UI/Game/control-L01.png", "Resource/UI/Game/control-R00.png"},
+        {0, "Resource/UI/Game/control-L01.png", "Resource/UI/Game/control-R00.png"},
+        {ControlType_None, "Resource/UI/Game/control-L00.png", "Resource/UI/Game/control-R00.png"},
+    };
+    for (const Case& c : aCases) {
+        int iControl = c.iControl;
+        SendCustomEvent(EVENT_CONTROL_UPDATE, &iControl);
+        EXPECT_EQ(poLeft->getNormalPicture(), c.szLeft) << c.iControl;
+        EXPECT_EQ(poRight->getNormalPicture(), c.szRight) << c.iControl;
+    }
+}
+
+TEST_F(PanelsTest, AchievementMarkersShowOnlyInTheMenuFace) {
+    MyRoleAchDataMgr::GetInstance()->SetNewAchievement(0, true);
+    Resident()->CheckAndShowNewAch();
+    EXPECT_TRUE(Shown(Find("UI_Wait_Tools_NEW")));
+    Resident()->SwitchUI(StayResident_Game);
+    EXPECT_FALSE(Shown(Find("UI_Wait_Tools_NEW")));
+    EXPECT_FALSE(Find("UI_Tools_Achieve_NEW_TW")->isVisible());
+    Resident()->SwitchUI(StayResident_Wait);
+    EXPECT_TRUE(Shown(Find("UI_Wait_Tools_NEW")));
+    EXPECT_TRUE(Find("UI_Tools_Achieve_NEW_TW")->isVisible());
+    MyRoleAchDataMgr::GetInstance()->SetNewAchievement(0, false);
+    Resident()->CheckAndShowNewAch();
+    EXPECT_FALSE(Shown(Find("UI_Wait_Tools_NEW")));
 }
 
 TEST_F(PanelsTest, TheToolsMenuTogglesOnlyWhenItsAnimationIsNotRunning) {

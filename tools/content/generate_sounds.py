@@ -111,7 +111,10 @@ def effect(name, rng):
         return concat(note(900, 0.04, "square", 0.3, 30), note(600, 0.06, "square", 0.3, 30))
     if "arrow" in lower:
         return mix(noise(0.3, 0.25, rng, 8), sweep(700, 300, 0.3, "sine", 0.15))
-    if "flame" in lower or "fireball" in lower:
+    if "fireball" in lower:
+        # A falling whoosh: lower and lower, under the roar.
+        return mix(noise(0.6, 0.3, rng, 3), sweep(700, 110, 0.6, "saw", 0.25))
+    if "flame" in lower:
         return noise(0.5, 0.35, rng, 3)
     if "ninja" in lower:
         return sweep(400, 1600, 0.2, "sine", 0.3)

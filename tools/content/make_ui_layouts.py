@@ -117,17 +117,16 @@ layout('Operating.csb', 'The two steering pictures; the code swaps their picture
 TOOLS_CLOSED = [60, 1750]
 TOOLS_OPEN = [60, 962]
 tools_buttons = []
-for i, (name, base, label) in enumerate([
-        ('Tools_Achieve', 'achieve', 'Achievements'), ('Tools_Ranking', 'ranking', 'Ranking'),
-        ('Tools_Music', 'musicc', 'Music'), ('Tools_Sound', 'soundc', 'Sound'),
-        ('Tools_FBFriends', 'friends', 'Friends')]):
+for i, (name, base) in enumerate([
+        ('Tools_Achieve', 'achieve'), ('Tools_Ranking', 'ranking'), ('Tools_Music', 'musicc'),
+        ('Tools_Sound', 'soundc'), ('Tools_FBFriends', 'friends')]):
     y = -52 - i * 80
     tools_buttons.append(button(name, W + base, (0, y)))
-    tools_buttons.append(text(name + '_Label', label, (62, y), 20, anchor=[0, 0.5]))
 layout('Wait_tw.csb',
        'The menu face: title, roles, summon, the tools menu that drops from the gear (frame 0 '
        'closed, frame 65 open) and the fan-page button.',
        node('UI_Wait_Tw', children=[frame([
+           dim('Wait_Shade', 80, touch=False),
            sprite('Wait_Title', 'Resource/UI/HeadPage/title.png', (320, 850), scale=0.8),
            text('Wait_Subtitle', 'how deep can your crew go?', (320, 752), 28, AMBER),
            button('Wait_RL', W + 'role', (110, 262), children=[
@@ -233,9 +232,9 @@ layout('SummonMS.csb', 'The summon confirmation and the not-enough-coins dialog.
 layout('Summon_TW.csb',
        'The summon reveal: the silhouette grows on its pedestal and turns white at RoleLightStart.',
        node('UI_Summon_TW', children=[frame([
-           dim('Summon_Dim', 200),
+           dim('Summon_Dim', 235),
            sprite('Summon_Rays', S + 'rays.png', (320, 600)),
-           text('Summon_Title', 'A NEW CREW MEMBER!', (320, 900), 40, AMBER, 4),
+           text('Summon_Title', 'A NEW CREW MEMBER!', (320, 940), 40, AMBER, 4),
            sprite('Summon_Pedestal', S + 'pedestal.png', (320, 486)),
            node('Summon_Array_Lead_2', (224, 560), scale=2.0),
            sprite('Summon_Flash', S + 'rays.png', (320, 600), opacity=0, scale=0.4),

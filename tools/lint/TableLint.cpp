@@ -20,6 +20,7 @@
 #include "Classes/Data/MyTrapDataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/layout/LayoutDef.h"
 #include "engine/layout/LayoutReader.h"
 
 namespace {
@@ -68,8 +69,19 @@ class Linter {
     void CheckTexts();
     void CheckAchievements();
     void CheckFiles();
+    void CheckFigures();
 
   private:
+    // What a figure must hold for the code that plays it.
+    struct FigureNeeds {
+        std::vector<const char*> vecAnimations;
+        std::vector<int> vecTags;  // direct children of the root
+        bool bTimed = false;       // a looping or one-shot animation from frame 0 to its end
+    };
+    // Checks a figure file where it resolves with the theme folders (if any); a missing file is
+    // left to CheckFiles.
+    void CheckFigure(const char* szWhat, int iID, const std::string& szFile,
+                     const std::vector<std::string>& vecThemes, const FigureNeeds& roNeeds);
     static std::string Format(const char* szFormat, va_list oArgs) {
         char szBuffer[1024];
         std::vsnprintf(szBuffer, sizeof szBuffer, szFormat, oArgs);
@@ -598,6 +610,112 @@ void Linter::CheckBaseFile(const char* szTable, int iID, const std::string& szFi
     }
 }
 
+void Linter::CheckFigure(const char* szWhat, int iID, const std::string& szFile,
+                         const std::vector<std::string>& vecThemes, const FigureNeeds& roNeeds) {
+    if (szFile.empty() || Resolve(szFile, vecThemes).empty())
+        return;
+    std::string szWhere = vecThemes.empty() ? std::string("the base folders") : vecThemes[0];
+    engine::LayoutDef oLayout;
+    std::vector<std::string> vecLines;
+    engine::LogSink fnOldSink =
+        engine::setLogSink([&vecLines](std::string_view szLine) { vecLines.emplace_back(szLine); });
+    bool bRead = engine::LayoutReader::loadDefinition(szFile, oLayout);
+    engine::setLogSink(fnOldSink);
+    if (!bRead) {
+        Error("%s %d: %s in %s does not read: %s", szWhat, iID, szFile.c_str(), szWhere.c_str(),
+              vecLines.empty() ? "" : vecLines.front().c_str());
+        return;
+    }
+    for (const char* szAnimation : roNeeds.vecAnimations) {
+        bool bFound = false;
+        for (const engine::AnimationDef& roAnimation : oLayout.timeline.animations)
+            bFound = bFound || roAnimation.name == szAnimation;
+        if (!bFound) {
+            Error("%s %d: %s in %s has no animation \"%s\"", szWhat, iID, szFile.c_str(),
+                  szWhere.c_str(), szAnimation);
+        }
+    }
+    for (int iTag : roNeeds.vecTags) {
+        bool bFound = false;
+        for (const engine::NodeDef& roChild : oLayout.root.children)
+            bFound = bFound || roChild.tag == iTag;
+        if (!bFound) {
+            Error("%s %d: %s in %s has no child tagged %d below its root", szWhat, iID,
+                  szFile.c_str(), szWhere.c_str(), iTag);
+        }
+    }
+    if (roNeeds.bTimed && oLayout.timeline.duration <= 0) {
+        Error("%s %d: %s in %s has no frames to play", szWhat, iID, szFile.c_str(),
+              szWhere.c_str());
+    }
+}
+
+void Linter::CheckFigures() {
+    const std::map<int, ThemeData*>& mapThemes = MyThemeDataMgr::GetInstance()->GetDataMap();
+    auto fnThemes = [&](int iBits) {
+        std::vector<std::vector<std::string>> vecOut;
+        for (int iBit : THEME_BITS) {
+            auto it = mapThemes.find(iBit);
+            if ((iBits & iBit) && it != mapThemes.end())
+                vecOut.push_back({it->second->strLayer});
+        }
+        return vecOut;
+    };
+    const int BODY = 3000;
+    const int FLYING = 3001;
+    for (const auto& oEntry : MyTrapDataMgr::GetInstance()->GetDataMap()) {
+        const TrapData* poRow = oEntry.second;
+        FigureNeeds oFirst;
+        FigureNeeds oSecond;
+        switch (poRow->eType) {
+            case 1:
+                oFirst.vecAnimations = {"General"};
+                break;
+            case 2:
+            case 3:
+                oFirst.vecAnimations = {"General", "Start"};
+                if (poRow->eType == 3)
+                    oSecond = {{"Ready", "Start", "leave"}, {BODY}, false};
+                break;
+            case 101:
+                oFirst.vecAnimations = {"Start"};
+                break;
+            case 102:
+                oFirst = {{"General", "Start"}, {BODY}, false};
+                break;
+            case 103:
+            case 201:
+                oFirst = {{"Start"}, {BODY}, false};
+                break;
+            case 104:
+                oFirst = {{"Start"}, {BODY, FLYING}, false};
+                break;
+            default:
+                continue;
+        }
+        for (const std::vector<std::string>& vecTheme : fnThemes(poRow->eThemeType)) {
+            CheckFigure("Trap.json: trap", poRow->usID, poRow->strPath, vecTheme, oFirst);
+            if (poRow->eType == 3)
+                CheckFigure("Trap.json: trap", poRow->usID, poRow->strPath2, vecTheme, oSecond);
+        }
+    }
+    FigureNeeds oLooping{{}, {}, true};
+    for (const auto& oEntry : MyOriginDataMgr::GetInstance()->GetDataMap()) {
+        for (const std::vector<std::string>& vecTheme : fnThemes(oEntry.second->eThemeType)) {
+            CheckFigure("Partner.json: partner", oEntry.first, oEntry.second->strPath, vecTheme,
+                        oLooping);
+        }
+    }
+    // The key and the fireball's warning are looked up by name in every theme.
+    for (const std::string& szFile : {CSB_KEY, CSB_WARNING}) {
+        if (Resolve(szFile, {}).empty()) {
+            Warning("effect file %s is missing", szFile.c_str());
+            continue;
+        }
+        CheckFigure("effect", 0, szFile, {}, oLooping);
+    }
+}
+
 void Linter::CheckFiles() {
     engine::FileUtils& roFiles = engine::FileUtils::getInstance();
     const int ALL_THEMES = 0xF;
@@ -670,6 +788,7 @@ TableLintReport LintTables(const std::string& szResourceRoot) {
     oLinter.CheckAudio();
     oLinter.CheckTexts();
     oLinter.CheckFiles();
+    oLinter.CheckFigures();
 
     ReleaseTableMgrs();
     roFiles.setResourceRoot(szOldRoot);

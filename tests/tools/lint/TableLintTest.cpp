@@ -191,6 +191,61 @@ TEST_F(TableLintTest, MissingFilesWarnAndShadowingFilesFail) {
     EXPECT_TRUE(Has(LintTables(_szRoot).vecErrors, "Segment/Road_02.csb is in a base folder"));
 }
 
+// Trap and pickup figures must carry what their kind plays and looks up: each break is one
+// error naming the trap, the file and the theme.
+TEST_F(TableLintTest, TrapFiguresNeedTheirKindsAnimationsAndTaggedParts) {
+    auto fnWrite = [&](const std::string& szRelativePath, const std::string& szText) {
+        std::filesystem::path oPath(_szRoot + szRelativePath);
+        std::filesystem::create_directories(oPath.parent_path());
+        std::ofstream(oPath, std::ios::trunc) << szText;
+    };
+    // Start from the project's own figures of one theme.
+    const std::string szTheme = "Theme_Thriller";
+    auto fnCopy = [&](const std::string& szRelativePath) {
+        std::filesystem::remove_all(_szRoot + szRelativePath);
+        std::filesystem::create_directories(_szRoot + szRelativePath);
+        std::filesystem::copy(std::string(CRYPTRAIL_RESOURCE_DIR) + "/" + szRelativePath,
+                              _szRoot + szRelativePath, std::filesystem::copy_options::recursive);
+    };
+    fnCopy(szTheme + "/Trap");
+    fnCopy("Anim/Trap");
+    TableLintReport oClean = LintTables(_szRoot);
+    EXPECT_FALSE(Has(oClean.vecErrors, "Trap.json")) << Joined(oClean.vecErrors);
+
+    const std::string szNoParts = R"({"format": "cryptrail-layout 1",
+        "root": {"name": "F", "children": [{"name": "A"}]},
+        "timeline": {"fps": 60, "duration": 10, "animations": [{"name": "General", "start": 0,
+                     "end": 10}]}})";
+    struct {
+        const char* szFile;
+        std::string szText;
+        const char* szError;
+    } aoCases[] = {
+        {"/Trap/Laser.csb", szNoParts,
+         "trap 105: Trap/Laser.csb in Theme_Thriller has no "
+         "animation \"Start\""},
+        {"/Trap/Ghost.csb", szNoParts,
+         "trap 106: Trap/Ghost.csb in Theme_Thriller has no child "
+         "tagged 3000"},
+        {"/Trap/Arrow.csb", szNoParts,
+         "trap 108: Trap/Arrow.csb in Theme_Thriller has no child "
+         "tagged 3001"},
+        {"/Trap/Trigger_Beam.csb", szNoParts, "has no animation \"leave\""},
+        {"/Trap/Landmine.csb", "{", "trap 103: Trap/Landmine.csb in Theme_Thriller does not read"},
+    };
+    for (const auto& roCase : aoCases) {
+        fnCopy(szTheme + "/Trap");
+        fnWrite(szTheme + roCase.szFile, roCase.szText);
+        TableLintReport oReport = LintTables(_szRoot);
+        EXPECT_TRUE(Has(oReport.vecErrors, roCase.szError))
+            << roCase.szFile << ": expected \"" << roCase.szError << "\", got\n"
+            << Joined(oReport.vecErrors);
+    }
+    // The key and the warning are looked up in the base folders.
+    std::filesystem::remove(_szRoot + "Anim/Trap/Key.csb");
+    EXPECT_TRUE(Has(LintTables(_szRoot).vecWarnings, "effect file Trap/Key.csb is missing"));
+}
+
 // Every role of the table needs its figure, loading, with the three looping animations.
 TEST_F(TableLintTest, EveryRoleNeedsItsFigureWithItsThreeAnimations) {
     EXPECT_TRUE(Has(LintTables(_szRoot).vecErrors,
