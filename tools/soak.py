@@ -35,8 +35,10 @@ def soak_one(program, seed, minutes, every, workdir):
     env.setdefault("ASAN_OPTIONS", "quarantine_size_mb=8:detect_leaks=1")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
     data = os.path.join(workdir, "soak-data-%d" % seed)
+    # Two frames more: the host asks the bot and the stats nothing before the very last frame,
+    # and the last period's line comes before the frame after it.
     command = [program, "--headless", "--no-render", "--autoplay", "--seed", str(seed),
-               "--frames", str(int(minutes * 3600) + 1), "--stats-every", str(every),
+               "--frames", str(int(minutes * 3600) + 2), "--stats-every", str(every),
                "--data-dir", data]
     done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           text=True, errors="replace")
