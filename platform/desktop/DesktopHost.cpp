@@ -16,6 +16,7 @@
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/MixerAudioBackend.h"
 #include "platform/desktop/OffscreenRenderer.h"
+#include "platform/desktop/ReplaySession.h"
 #include "platform/desktop/ScreenshotPlan.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/WindowRenderer.h"
@@ -173,6 +174,8 @@ int DesktopHost::run(engine::Application& app) {
         }
     }
     input_ = std::make_unique<SdlInput>(director);
+    if (replay_ && replay_->mode() == ReplaySession::Mode::Record)
+        input_->setRecorder([this](const ReplayEvent& event) { replay_->noteEvent(event); });
 
     if (!app.applicationDidFinishLaunching()) {
         director.setRenderer(nullptr);
@@ -215,13 +218,42 @@ void DesktopHost::finishScreenshot() {
         screenshotFailed_ = true;
 }
 
-void DesktopHost::runHeadless(engine::Application&) {
+void DesktopHost::noteLifecycle(ReplayEvent::Kind kind) {
+    if (!replay_)
+        return;
+    ReplayEvent event;
+    event.kind = kind;
+    replay_->noteEvent(event);
+}
+
+bool DesktopHost::isReplaying() const {
+    return replay_ && replay_->mode() == ReplaySession::Mode::Replay;
+}
+
+bool DesktopHost::handleDuringReplay(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return true;
+        case SDL_KEYDOWN:
+            return event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                followWindowSize();
+            return event.window.event == SDL_WINDOWEVENT_CLOSE;
+        default:
+            return false;
+    }
+}
+
+void DesktopHost::runHeadless(engine::Application& app) {
     engine::Director& director = engine::Director::getInstance();
     const float dt = static_cast<float>(director.getAnimationInterval());
     long frames = options_.frames >= 0 ? options_.frames : kHeadlessDefaultFrames;
     if (frameHook_ && hookEndsRun_ && options_.frames < 0)
         frames = kHookedFrameLimit;
     for (long frame = 1; frame <= frames; ++frame) {
+        if (isReplaying())
+            replay_->feedFrame(app);
         // A hook that ends the run leaves this frame as the last one (for its screenshot).
         bool isLast = frame == frames || (frameHook_ && !frameHook_());
         saveScreenshotIfDue(frame, isLast);
@@ -256,6 +288,10 @@ void DesktopHost::runWindowed(engine::Application& app) {
         SDL_Event event;
         bool haveEvent = input_->isInBackground() ? SDL_WaitEventTimeout(&event, 100) != 0
                                                   : SDL_PollEvent(&event) != 0;
+        while (haveEvent && isReplaying()) {
+            quit = handleDuringReplay(event) || quit;
+            haveEvent = SDL_PollEvent(&event) != 0;
+        }
         while (haveEvent) {
             switch (input_->handle(event)) {
                 case SdlInput::HostAction::Quit:
@@ -263,10 +299,12 @@ void DesktopHost::runWindowed(engine::Application& app) {
                     break;
                 case SdlInput::HostAction::EnterBackground:
                     engine::writeLog("host: the window is away, the game pauses");
+                    noteLifecycle(ReplayEvent::Kind::Background);
                     app.applicationDidEnterBackground();
                     break;
                 case SdlInput::HostAction::EnterForeground:
                     engine::writeLog("host: the window is back, the game goes on");
+                    noteLifecycle(ReplayEvent::Kind::Foreground);
                     app.applicationWillEnterForeground();
                     nextFrameAt = SDL_GetPerformanceCounter() / ticksPerSecond;
                     break;
@@ -281,6 +319,8 @@ void DesktopHost::runWindowed(engine::Application& app) {
         if (input_->isInBackground() && !quit)
             continue;
 
+        if (isReplaying())
+            replay_->feedFrame(app);
         if (frameHook_ && !frameHook_())
             break;
         ++frame;

@@ -77,6 +77,32 @@ TEST(OptionsTest, BadValuesAreRefusedWithAMessage) {
     }
 }
 
+TEST(OptionsTest, ReplayOptionsAndHowTheyGoTogether) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse({"--replay", "a.replay", "--verify"}, options, error)) << error;
+    EXPECT_EQ(options.replayFile, "a.replay");
+    EXPECT_TRUE(options.verify);
+    EXPECT_TRUE(options.recordFile.empty());
+
+    Options again;
+    ASSERT_TRUE(parse({"--replay", "a.replay", "--record", "b.replay"}, again, error)) << error;
+    EXPECT_EQ(again.recordFile, "b.replay");
+
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--record"},
+             {"--replay"},
+             {"--replay", ""},
+             {"--verify"},
+             {"--record", "a.replay", "--verify"},
+             {"--replay", "a.replay", "--record", "b.replay", "--verify"}}) {
+        Options bad;
+        error.clear();
+        EXPECT_FALSE(parse(words, bad, error)) << words[0];
+        EXPECT_FALSE(error.empty()) << words[0];
+    }
+}
+
 struct PlanCase {
     const char* pattern;
     long every;
