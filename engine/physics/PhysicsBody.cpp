@@ -194,7 +194,10 @@ void PhysicsBody::setVelocity(const Vec2& velocity) {
     }
     velocity_ = velocity;
     if (cpBodyGetType(native_->body) == CP_BODY_TYPE_DYNAMIC) {
-        cpBodySetVelocity(native_->body, cpv(velocity.x, velocity.y));
+        double x = velocity.x, y = velocity.y;
+        if (placedIn_)
+            placedIn_->worldToFrameVector(velocity, x, y);
+        cpBodySetVelocity(native_->body, cpv(x, y));
     }
 }
 
@@ -202,6 +205,8 @@ Vec2 PhysicsBody::getVelocity() const {
     if (cpBodyGetType(native_->body) != CP_BODY_TYPE_DYNAMIC)
         return velocity_;
     cpVect v = cpBodyGetVelocity(native_->body);
+    if (placedIn_)
+        return placedIn_->frameToWorldVector(v.x, v.y);
     return Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
 }
 
@@ -290,6 +295,8 @@ void PhysicsBody::applyFilter() {
 
 Vec2 PhysicsBody::getPosition() const {
     cpVect p = cpBodyGetPosition(native_->body);
+    if (placedIn_)
+        return placedIn_->frameToWorld(p.x, p.y);
     return Vec2(static_cast<float>(p.x), static_cast<float>(p.y));
 }
 

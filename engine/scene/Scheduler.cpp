@@ -18,6 +18,34 @@ void dropRemoved(std::vector<std::unique_ptr<Entry>>& entries) {
 
 }  // namespace
 
+namespace {
+// Enough for every node of a busy scene leaving the stage at once; more are freed.
+constexpr std::size_t kMaxSpareTargets = 1024;
+}  // namespace
+
+Scheduler::TargetEntries& Scheduler::targetEntries(const void* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end())
+        return it->second;
+    if (spareTargets_.empty())
+        return targets_[target];
+    TargetMap::node_type node = std::move(spareTargets_.back());
+    spareTargets_.pop_back();
+    node.key() = target;
+    return targets_.insert(std::move(node)).position->second;
+}
+
+void Scheduler::forgetTarget(TargetMap::iterator it) {
+    TargetMap::node_type node = targets_.extract(it);
+    if (spareTargets_.size() >= kMaxSpareTargets)
+        return;
+    TargetEntries& entries = node.mapped();
+    entries.update = nullptr;
+    entries.timers.clear();  // keeps its room for the next target
+    entries.paused = false;
+    spareTargets_.push_back(std::move(node));
+}
+
 Scheduler::TargetEntries* Scheduler::findTarget(const void* target) {
     auto it = targets_.find(target);
     return it == targets_.end() ? nullptr : &it->second;
@@ -30,7 +58,7 @@ const Scheduler::TargetEntries* Scheduler::findTarget(const void* target) const 
 
 void Scheduler::forgetIfIdle(const void* target, const TargetEntries& entries) {
     if (!entries.update && entries.timers.empty() && !entries.paused)
-        targets_.erase(target);
+        forgetTarget(targets_.find(target));
 }
 
 Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key, const void* target) {
@@ -64,7 +92,7 @@ void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry) {
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused,
                                SchedulerCallback callback) {
-    TargetEntries& entries = targets_[target];
+    TargetEntries& entries = targetEntries(target);
     if (entries.update) {
         entries.update->removed = true;
         needsCompaction_ = true;
@@ -99,7 +127,7 @@ void Scheduler::schedule(const std::string& key, const void* target, float inter
         existing->interval = interval;
         return;
     }
-    TargetEntries& entries = targets_[target];
+    TargetEntries& entries = targetEntries(target);
     if (paused)
         entries.paused = true;
     auto entry = std::make_unique<TimerEntry>(
@@ -138,7 +166,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     for (TimerEntry* timer : entries.timers)
         timer->removed = true;
     needsCompaction_ = needsCompaction_ || entries.update || !entries.timers.empty();
-    targets_.erase(it);
+    forgetTarget(it);
     compact();
 }
 
@@ -157,7 +185,7 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::setTargetPaused(const void* target, bool paused) {
-    TargetEntries* entries = paused ? &targets_[target] : findTarget(target);
+    TargetEntries* entries = paused ? &targetEntries(target) : findTarget(target);
     if (!entries)
         return;
     entries->paused = paused;

@@ -71,6 +71,12 @@ class Scheduler {
         bool paused = false;
     };
 
+    using TargetMap = std::unordered_map<const void*, TargetEntries>;
+
+    // The entries of a target, made if it has none; reuses a forgotten target's map node.
+    TargetEntries& targetEntries(const void* target);
+    // Forgets a target, keeping its map node for the next one.
+    void forgetTarget(TargetMap::iterator it);
     TargetEntries* findTarget(const void* target);
     const TargetEntries* findTarget(const void* target) const;
     // Forgets a target that has nothing scheduled and is not paused.
@@ -87,7 +93,10 @@ class Scheduler {
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
     std::vector<std::unique_ptr<TimerEntry>> timers_;
     std::vector<std::unique_ptr<TimerEntry>> pendingTimers_;
-    std::unordered_map<const void*, TargetEntries> targets_;
+    TargetMap targets_;
+    // Map nodes of forgotten targets: a node that leaves the stage is paused (its target listed)
+    // and forgotten again when it comes back, so listing one must not allocate every time.
+    std::vector<TargetMap::node_type> spareTargets_;
     unsigned long nextSequence_ = 0;
     // Nesting depth of update(): entries are dropped only once the outermost one ends.
     int updating_ = 0;

@@ -165,27 +165,31 @@ TEST_F(PhysicsBodyTest, TheWorldListsItsBodiesInTheOrderTheyJoined) {
     engine::Node* a = addBody(engine::PhysicsBody::createBox({10, 10}), {0, 0});
     engine::Node* b = addBody(engine::PhysicsBody::createBox({10, 10}), {50, 0});
     engine::Node* c = addBody(engine::PhysicsBody::createBox({10, 10}), {100, 0});
-    const auto& bodies = world_->getAllBodies();
-    ASSERT_EQ(bodies.size(), 3u);
-    EXPECT_EQ(bodies[0]->getNode(), a);
-    EXPECT_EQ(bodies[1]->getNode(), b);
-    EXPECT_EQ(bodies[2]->getNode(), c);
-    EXPECT_EQ(bodies[0]->getWorld(), world_);
+    // A live view: it shows every change below without being asked again.
+    const engine::PhysicsBodyList bodies = world_->getAllBodies();
+    auto nodes = [&bodies] {
+        std::vector<engine::Node*> listed;
+        for (engine::PhysicsBody* body : bodies)
+            listed.push_back(body->getNode());
+        return listed;
+    };
+    EXPECT_EQ(nodes(), (std::vector<engine::Node*>{a, b, c}));
+    EXPECT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(bodies.front()->getWorld(), world_);
 
     a->retain();
     a->removeFromParent();
     EXPECT_EQ(a->getPhysicsBody()->getWorld(), nullptr);
     scene_->addChild(a);  // joins again, at the end
     a->release();
-    ASSERT_EQ(bodies.size(), 3u);
-    EXPECT_EQ(bodies[0]->getNode(), b);
-    EXPECT_EQ(bodies[2]->getNode(), a);
+    EXPECT_EQ(nodes(), (std::vector<engine::Node*>{b, c, a}));
+    EXPECT_EQ(bodies.back()->getNode(), a);
 
     // A body set on a node that is already on stage joins at once; replacing it leaves.
     b->setPhysicsBody(engine::PhysicsBody::createBox({5, 5}));
-    EXPECT_EQ(bodies.size(), 3u);
-    EXPECT_EQ(bodies[2]->getNode(), b);
+    EXPECT_EQ(nodes(), (std::vector<engine::Node*>{c, a, b}));
     c->setPhysicsBody(nullptr);
+    EXPECT_EQ(nodes(), (std::vector<engine::Node*>{a, b}));
     EXPECT_EQ(bodies.size(), 2u);
 }
 
