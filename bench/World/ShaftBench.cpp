@@ -131,6 +131,7 @@ struct ShaftWorld {
         MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poLayer);
         MyScreenMgr::GetInstance()->InitCheck();
         MySpeedMgr::GetInstance()->InitCheck();
+        poScene->getPhysicsWorld()->setFrameNode(MySpeedMgr::GetInstance()->_poScrollLayer);
         poControler = SegmentControler::create();
         MySpeedMgr::GetInstance()->_poScrollLayer->addChild(poControler);
         roDirector.runWithScene(poScene);

@@ -61,8 +61,10 @@ class PhysicsWorld : public SceneSystem {
     // elsewhere move against the frame as it moves: a static one (fence, walls) as a kinematic
     // body at the velocity that takes it to its new place within the step, so what touches it
     // sees the motion; a dynamic one is placed again, keeping its place on screen. A jump of the
-    // frame beyond kLargestCarriedMove in a step places them again instead. Places, velocities,
-    // gravity and contacts read and set through bodies and the world stay in world space. The
+    // frame beyond kLargestCarriedMove in a step places them again instead. Places, gravity
+    // and contacts read and set through bodies and the world stay what they are without a
+    // frame: places in world space, velocities in world directions and, as ever, without the
+    // motion a body gets from moving parents (so the frame's motion never shows in them). The
     // frame should be unscaled: shapes keep their size in its units. Changing the frame keeps
     // every body where it is; refused (logged) inside a step. The world keeps a reference.
     void setFrameNode(Node* frame);
