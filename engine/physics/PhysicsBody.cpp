@@ -123,6 +123,17 @@ PhysicsBody* PhysicsBody::createWithShapes(PhysicsShape::Kind kind, const Physic
     }
 
     auto* body = new PhysicsBody(kind, material);
+    PhysicsShape& shape = body->shape_;
+    shape.offset_ = offset;
+    shape.thickness_ = thickness;
+    if (edgeCount == 0) {
+        shape.size_ = Size(2 * corners->x, 2 * corners->y);
+    } else if (kind == PhysicsShape::Kind::EdgeBox) {
+        shape.size_ = Size(corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+    } else {
+        shape.pointA_ = corners[0];
+        shape.pointB_ = corners[1];
+    }
     ChipmunkBody& native = *body->native_;
     // Static bodies are kinematic ones that never get a velocity: they may ride with a moving
     // parent every step without re-indexing, and two of them never push each other.

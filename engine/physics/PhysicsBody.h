@@ -53,6 +53,7 @@ class PhysicsBody : public NodeBody {
     PhysicsWorld* getWorld() const { return world_; }
     PhysicsShape* getShape() { return &shape_; }
     const PhysicsShape* getShape() const { return &shape_; }
+    const PhysicsMaterial& getMaterial() const { return material_; }
 
     // Static bodies (the default) never move by themselves; dynamic ones obey forces.
     void setDynamic(bool dynamic);
