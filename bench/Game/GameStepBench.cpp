@@ -70,13 +70,16 @@ long Seed() {
 const int WARM_UP_STEPS = 1200;
 const int CHECKED_STEPS = 600;
 const int TIMED_STEPS = 2400;
-// Points: two worlds that started from the same floats and did the same.
-const double PLACE_TOLERANCE = 0.5;
+// Points, after one step from the same places: roles piled on one another are pushed apart
+// in an order the two worlds need not share.
+const double PLACE_TOLERANCE = 2.0;
 
 using Clock = std::chrono::steady_clock;
 
 struct Figures {
     std::vector<double> vecGame, vecPlain;
+    // The physics step inside each game step (with contact dispatch to the game's handlers).
+    std::vector<double> vecGamePhysics;
     double dGameAllocations = 0.0, dPlainAllocations = 0.0;
     int iGameStepsWithAllocations = 0;
     double dGameContacts = 0.0, dPlainContacts = 0.0;
@@ -129,7 +132,8 @@ double Percentile(std::vector<double> vecSamples, double dFraction) {
     if (vecSamples.empty())
         return 0.0;
     std::sort(vecSamples.begin(), vecSamples.end());
-    std::size_t uAt = static_cast<std::size_t>(dFraction * static_cast<double>(vecSamples.size() - 1));
+    std::size_t uAt =
+        static_cast<std::size_t>(dFraction * static_cast<double>(vecSamples.size() - 1));
     return vecSamples[uAt];
 }
 
@@ -150,6 +154,8 @@ void BM_GameStep(benchmark::State& roState) {
         oArea.Step();
     roFigures.vecGame.clear();
     roFigures.vecGame.reserve(TIMED_STEPS);
+    roFigures.vecGamePhysics.clear();
+    roFigures.vecGamePhysics.reserve(TIMED_STEPS);
     std::size_t uAllocations = 0;
     int iContactsBefore = oArea.ContactCallbacks();
     for (auto _ : roState) {
@@ -162,6 +168,7 @@ void BM_GameStep(benchmark::State& roState) {
         roFigures.iGameStepsWithAllocations += uInStep > 0 ? 1 : 0;
         double dTime = std::chrono::duration<double>(oEnd - oStart).count();
         roFigures.vecGame.push_back(dTime);
+        roFigures.vecGamePhysics.push_back(oArea.PhysicsSeconds());
         roState.SetIterationTime(dTime);
         roFigures.dMeanTeam += static_cast<double>(oArea.TeamSize());
     }
@@ -197,10 +204,14 @@ void BM_PlainChipmunkStep(benchmark::State& roState) {
         if (i < static_cast<std::size_t>(CHECKED_STEPS) && i < roTrace.vecFirstPlace.size()) {
             if (oPlain.BodyCount() != roTrace.vecBodyCount[i])
                 ++roFigures.iBodyCountMismatches;
-            roFigures.lCheckedGameContacts += roTrace.vecContacts[i];
-            roFigures.lCheckedPlainContacts += oPlain.ContactCallbacks() - iContactsBefore;
+            // The plain world starts in the middle of a run: pairs touching already begin
+            // again on its first step, so that step is left out.
+            if (i > 0) {
+                roFigures.lCheckedGameContacts += roTrace.vecContacts[i];
+                roFigures.lCheckedPlainContacts += oPlain.ContactCallbacks() - iContactsBefore;
+            }
             std::size_t uEnd = i + 1 < roTrace.vecFirstPlace.size() ? roTrace.vecFirstPlace[i + 1]
-                                                                     : roTrace.vecPlaces.size();
+                                                                    : roTrace.vecPlaces.size();
             for (std::size_t k = roTrace.vecFirstPlace[i]; k < uEnd; ++k) {
                 const TracePlace& roPlace = roTrace.vecPlaces[k];
                 double dX = 0.0, dY = 0.0;
@@ -208,8 +219,11 @@ void BM_PlainChipmunkStep(benchmark::State& roState) {
                     roFigures.dWorstPlace = INFINITY;
                     continue;
                 }
-                roFigures.dWorstPlace = std::max(
-                    roFigures.dWorstPlace, std::hypot(dX - roPlace.dX, dY - roPlace.dY));
+                double dOff = std::hypot(dX - roPlace.dX, dY - roPlace.dY);
+                if (std::getenv("GAME_BENCH_WATCH") && dOff > 1.0)
+                    std::printf("step %zu id %d: plain (%.2f, %.2f) game (%.2f, %.2f)\n", i,
+                                roPlace.iId, dX, dY, roPlace.dX, roPlace.dY);
+                roFigures.dWorstPlace = std::max(roFigures.dWorstPlace, dOff);
             }
         }
         ++i;
@@ -234,9 +248,9 @@ class PairReporter : public benchmark::ConsoleReporter {
   public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf(
-            "\n%5s | %9s %9s %9s %9s | %8s %8s | %9s %9s | %s\n", "team", "game med", "game p99",
-            "plain med", "plain p99", "ratio", "p99 rat", "allocs/st", "cont/st", "check");
+        std::printf("\n%5s | %9s %9s %9s %9s | %8s %8s | %9s %9s | %s\n", "team", "game med",
+                    "game p99", "plain med", "plain p99", "ratio", "p99 rat", "allocs/st",
+                    "cont/st", "check");
         for (auto& [iTeam, roF] : g_mapFigures) {
             if (roF.vecGame.empty() || roF.vecPlain.empty())
                 continue;
@@ -244,12 +258,11 @@ class PairReporter : public benchmark::ConsoleReporter {
             double dPlain = Percentile(roF.vecPlain, 0.5) * 1e6;
             double dGame99 = Percentile(roF.vecGame, 0.99) * 1e6;
             double dPlain99 = Percentile(roF.vecPlain, 0.99) * 1e6;
-            double dContactGap =
-                roF.lCheckedGameContacts == 0
-                    ? 0.0
-                    : std::fabs(static_cast<double>(roF.lCheckedPlainContacts -
-                                                    roF.lCheckedGameContacts)) /
-                          static_cast<double>(roF.lCheckedGameContacts);
+            double dContactGap = roF.lCheckedGameContacts == 0
+                                     ? 0.0
+                                     : std::fabs(static_cast<double>(roF.lCheckedPlainContacts -
+                                                                     roF.lCheckedGameContacts)) /
+                                           static_cast<double>(roF.lCheckedGameContacts);
             bool bEqual = roF.iBodyCountMismatches == 0 && dContactGap <= 0.01 &&
                           roF.dWorstPlace <= PLACE_TOLERANCE && roF.bPlayedThrough && roF.bSameRun;
             std::printf(
@@ -261,10 +274,14 @@ class PairReporter : public benchmark::ConsoleReporter {
                 roF.iBodyCountMismatches, roF.lCheckedGameContacts, roF.lCheckedPlainContacts,
                 100.0 * dContactGap, roF.dWorstPlace, roF.bPlayedThrough ? "yes" : "no",
                 roF.bSameRun ? "yes" : "no");
-            std::printf("      | game steps with allocations %d of %zu; plain allocs per step %.3f; "
-                        "team %.1f on average, level %d at the end\n",
-                        roF.iGameStepsWithAllocations, roF.vecGame.size(), roF.dPlainAllocations,
-                        roF.dMeanTeam, roF.iLevelAtEnd);
+            std::printf(
+                "      | game steps with allocations %d of %zu; plain allocs per step %.3f; "
+                "team %.1f on average, level %d at the end; physics inside the game "
+                "step: median %.2f us, p99 %.2f us (ratio to plain %.3f)\n",
+                roF.iGameStepsWithAllocations, roF.vecGame.size(), roF.dPlainAllocations,
+                roF.dMeanTeam, roF.iLevelAtEnd, Percentile(roF.vecGamePhysics, 0.5) * 1e6,
+                Percentile(roF.vecGamePhysics, 0.99) * 1e6,
+                Percentile(roF.vecGamePhysics, 0.5) * 1e6 / dPlain);
         }
     }
 };

@@ -51,8 +51,8 @@ void PlainShaft::Step(std::size_t i) {
         cpSpaceStep(_poSpace, MySetUp::_TIME_SPEED);  // the recorded run ended before
         return;
     }
-    std::size_t uEnd = i + 1 < _roTrace.vecFirstOp.size() ? _roTrace.vecFirstOp[i + 1]
-                                                           : _roTrace.vecOps.size();
+    std::size_t uEnd =
+        i + 1 < _roTrace.vecFirstOp.size() ? _roTrace.vecFirstOp[i + 1] : _roTrace.vecOps.size();
     std::size_t uCarriedBefore = _vecCarried.size();
     for (std::size_t k = _roTrace.vecFirstOp[i]; k < uEnd; ++k)
         Apply(_roTrace.vecOps[k]);
@@ -215,7 +215,7 @@ void PlainShaft::SetType(Body& roBody, cpBodyType eType, const TraceBody& roDef)
         float fW = roDef.oSize.width / 2, fH = roDef.oSize.height / 2;
         const engine::Vec2& roOff = roDef.oOffset;
         dMoment = roDef.fMass * cpMomentForBox2(1.0, cpBBNew(roOff.x - fW, roOff.y - fH,
-                                                              roOff.x + fW, roOff.y + fH));
+                                                             roOff.x + fW, roOff.y + fH));
     }
     cpBodySetMoment(poBody, dMoment);
 }
@@ -290,4 +290,21 @@ void PlainShaft::Separate(cpArbiter* poArbiter, cpSpace*, cpDataPointer pData) {
         }
     }
     ++poSelf->_iContacts;
+}
+
+void PlainShaft::Dump(double dX, double dY, double dRange) const {
+    for (std::size_t i = 0; i < _vecBodies.size(); ++i) {
+        const Body& roBody = _vecBodies[i];
+        if (!roBody.poBody)
+            continue;
+        cpVect oAt = cpBodyGetPosition(roBody.poBody);
+        if (std::fabs(oAt.x - dX) > dRange || std::fabs(oAt.y - dY) > dRange)
+            continue;
+        const TraceBody& roDef = _roTrace.vecBodies[static_cast<std::size_t>(_vecDef[i])];
+        std::printf(
+            "  id %zu at (%.2f, %.2f) angle %.3f type %d size %.0fx%.0f cat %x con %x col %x\n", i,
+            oAt.x, oAt.y, cpBodyGetAngle(roBody.poBody), cpBodyGetType(roBody.poBody),
+            roDef.oSize.width, roDef.oSize.height, roBody.uCategory, roBody.uContact,
+            roBody.uCollision);
+    }
 }

@@ -26,6 +26,7 @@ class PlainShaft {
     int ContactCallbacks() const { return _iContacts; }
     // The place of a body of the trace; false when it is not in the world.
     bool PlaceOf(int iId, double& dX, double& dY) const;
+    void Dump(double dX, double dY, double dRange) const;
 
   private:
     struct Body {

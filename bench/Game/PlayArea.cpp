@@ -154,23 +154,22 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
     MySpeedMgr::GetInstance()->AddPositionUpdateCallback([this](float) {
         if (_poTrace)
             RecordBeforeStep();
+        _oPhysicsStart = std::chrono::steady_clock::now();
+        _bPhysicsTimed = true;
     });
     // Right after the time manager's update, which steps physics: before any timer moves on.
     roDirector.getScheduler().scheduleUpdate(this, 1, false, [this](float) {
+        if (_bPhysicsTimed) {
+            _dPhysicsSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - _oPhysicsStart)
+                    .count();
+            _bPhysicsTimed = false;
+        }
         if (_poTrace && _iTraceStep > 0)
             RecordAfterStep();
     });
     _poCounter = engine::EventListenerPhysicsContact::create();
-    _poCounter->onContactBegin = [this](engine::PhysicsContact& roContact) {
-        if (std::getenv("GAME_BENCH_FINE")) {
-            engine::Node* a = roContact.getNodeA();
-            engine::Node* b = roContact.getNodeB();
-            std::printf("begin %u %u %p %p role %d %d walk %d %d frame %d\n",
-                        roContact.getBodyA()->getCategoryBitmask(),
-                        roContact.getBodyB()->getCategoryBitmask(), (void*)a, (void*)b,
-                        a && dynamic_cast<Role*>(a) != nullptr, b && dynamic_cast<Role*>(b) != nullptr,
-                        a && dynamic_cast<WalkArea*>(a) != nullptr, b && dynamic_cast<WalkArea*>(b) != nullptr, _iFrame);
-        }
+    _poCounter->onContactBegin = [this](engine::PhysicsContact&) {
         ++_iContacts;
         return true;
     };
@@ -185,11 +184,8 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
     MyGameStateMgr::GetInstance()->ChangGameState(GameState_Wait);
     MyGameStateMgr::GetInstance()->ChangGameState(GameState_Start);
     // The leader lands, then the others join one every other step, as rescued partners do.
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < 45; ++i)
         Step();
-        if (std::getenv("GAME_BENCH_FINE") && i % 3 == 0)
-            std::printf("start %d: %s walking %d\n", i, Fingerprint().c_str(), _bWalking);
-    }
     _iTeamSize = iTeamSize;
     for (int i = 0; static_cast<int>(TeamSize()) < iTeamSize && i < 20 * iTeamSize; ++i)
         Step();
@@ -339,6 +335,7 @@ void PlayArea::StartRecording(StepTrace* poTrace, int iCheckedSteps) {
     _poTrace = poTrace;
     _iCheckedSteps = iCheckedSteps;
     _iTraceStep = 0;
+    _iContactsBefore = _iContacts;
 }
 
 void PlayArea::FramePlace(engine::PhysicsBody* poBody, Known& roState, bool& bOutside) const {
@@ -379,7 +376,6 @@ void PlayArea::FramePlace(engine::PhysicsBody* poBody, Known& roState, bool& bOu
 void PlayArea::RecordBeforeStep() {
     StepTrace& roTrace = *_poTrace;
     int iStep = ++_iTraceStep;
-    _iContactsBefore = _iContacts;
     roTrace.vecFirstOp.push_back(roTrace.vecOps.size());
     _vecNowLive.clear();
     auto fnOp = [&roTrace](TraceOp::Kind eKind, int iId, const Known& roState) {
@@ -419,11 +415,11 @@ void PlayArea::RecordBeforeStep() {
             _vecNowLive.push_back(iId);
             const engine::PhysicsShape* poShape = poBody->getShape();
             const engine::PhysicsMaterial& roMaterial = poBody->getMaterial();
-            roTrace.vecBodies.push_back(TraceBody{
-                poShape->getKind(), poShape->getSize(), poShape->getOffset(),
-                poShape->getThickness(), poShape->getPointA(), poShape->getPointB(),
-                roMaterial.restitution, roMaterial.friction, poBody->getMass(), oNow.bDynamic,
-                oNow.bGravity, poBody->isRotationEnabled(), bOutside});
+            roTrace.vecBodies.push_back(
+                TraceBody{poShape->getKind(), poShape->getSize(), poShape->getOffset(),
+                          poShape->getThickness(), poShape->getPointA(), poShape->getPointB(),
+                          roMaterial.restitution, roMaterial.friction, poBody->getMass(),
+                          oNow.bDynamic, oNow.bGravity, poBody->isRotationEnabled(), bOutside});
             fnOp(TraceOp::Join, iId, oNow)->iBody = static_cast<int>(roTrace.vecBodies.size()) - 1;
             continue;
         }
@@ -441,8 +437,10 @@ void PlayArea::RecordBeforeStep() {
         bool bMoved = oNow.dX != roKnown.dX || oNow.dY != roKnown.dY ||
                       static_cast<float>(oNow.dAngle) != static_cast<float>(roKnown.dAngle);
         if (oNow.bDynamic) {
-            if (bMoved || oNow.dVx != roKnown.dVx || oNow.dVy != roKnown.dVy)
-                fnOp(TraceOp::Place, iId, oNow);
+            // Every step: the game moves the roles itself, and a handler may change a velocity
+            // inside a step (a dying role drifting off), which no later look can tell from the
+            // solver's work. So each step of the plain world starts where the game's did.
+            fnOp(TraceOp::Place, iId, oNow);
         } else if (bMoved) {
             fnOp(bOutside ? TraceOp::Carry : TraceOp::Move, iId, oNow);
         }
@@ -460,7 +458,10 @@ void PlayArea::RecordBeforeStep() {
 
 void PlayArea::RecordAfterStep() {
     StepTrace& roTrace = *_poTrace;
+    // Since the last step ended: bodies leaving between steps report their separations too,
+    // which the plain world hears as the next step's leaving bodies.
     roTrace.vecContacts.push_back(_iContacts - _iContactsBefore);
+    _iContactsBefore = _iContacts;
     bool bChecked = _iTraceStep <= _iCheckedSteps;
     if (bChecked)
         roTrace.vecFirstPlace.push_back(roTrace.vecPlaces.size());
@@ -468,10 +469,14 @@ void PlayArea::RecordAfterStep() {
         auto it = _mapIds.find(poBody);
         if (it == _mapIds.end() || !poBody->isDynamic() || !poBody->isEnabled())
             continue;
-        Known& roKnown = _vecKnown[it->second];
-        bool bOutside = false;
-        FramePlace(poBody, roKnown, bOutside);
-        if (bChecked)
-            roTrace.vecPlaces.push_back(TracePlace{it->second, roKnown.dX, roKnown.dY});
+        if (!bChecked)
+            continue;
+        // Where the solver left it (its node may already hold a place the game gave it
+        // inside the step, which the next step takes).
+        engine::Vec2 oWorld = poBody->getPosition();
+        const engine::AffineTransform& roLayer = _poLayer->getNodeToWorldTransform();
+        roTrace.vecPlaces.push_back(TracePlace{it->second,
+                                               static_cast<double>(oWorld.x) - roLayer.tx,
+                                               static_cast<double>(oWorld.y) - roLayer.ty});
     }
 }

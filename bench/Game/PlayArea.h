@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,8 @@ class PlayArea {
     std::size_t TeamSize() const;
     int Level() const;
     int ContactCallbacks() const { return _iContacts; }
+    // The physics part of the last step: the world's step with its contact dispatch.
+    double PhysicsSeconds() const { return _dPhysicsSeconds; }
     // The run as it stands: the scroll, the team and its leader's place.
     std::string Fingerprint() const;
 
@@ -69,6 +72,9 @@ class PlayArea {
     engine::NullRenderer* _poRenderer = nullptr;
     engine::EventListenerPhysicsContact* _poCounter = nullptr;
     int _iContacts = 0;
+    std::chrono::steady_clock::time_point _oPhysicsStart;
+    double _dPhysicsSeconds = 0.0;
+    bool _bPhysicsTimed = false;
     int _iFrame = 0;
     int _iTeamSize = 1;
     bool _bWalking = false;

@@ -26,7 +26,7 @@ struct TraceBody {
 
 struct TraceOp {
     enum Kind : std::uint8_t {
-        Join,     // iBody (index into the bodies), with masks, place and velocity
+        Join,  // iBody (index into the bodies), with masks, place and velocity
         Leave,
         Masks,
         Dynamic,  // bFlag: dynamic or not, with the velocity
