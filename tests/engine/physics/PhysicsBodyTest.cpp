@@ -161,6 +161,54 @@ TEST_F(PhysicsBodyTest, ANodeTurnedByNotANumberLeavesItsBodyAsItWasAndLogsOnce) 
     }
 }
 
+// The geometry a body was made with reads back as given, so a body can be drawn or rebuilt.
+TEST_F(PhysicsBodyTest, AShapeTellsTheGeometryItWasMadeWith) {
+    engine::PhysicsMaterial material(2.0f, 0.25f, 0.75f);
+    struct Case {
+        engine::PhysicsBody* body;
+        engine::PhysicsShape::Kind kind;
+        engine::Size size;
+        engine::Vec2 offset;
+        float thickness;
+        engine::Vec2 a, b;
+    };
+    const Case cases[] = {
+        {engine::PhysicsBody::createBox({30, 40}, material, {5, -5}),
+         engine::PhysicsShape::Kind::Box,
+         {30, 40},
+         {5, -5},
+         0.0f,
+         {},
+         {}},
+        {engine::PhysicsBody::createEdgeBox({640, 960}, material, 100.0f, {1, 2}),
+         engine::PhysicsShape::Kind::EdgeBox,
+         {640, 960},
+         {1, 2},
+         100.0f,
+         {},
+         {}},
+        {engine::PhysicsBody::createEdgeSegment({0, 0}, {0, 1136}, material, 50.0f),
+         engine::PhysicsShape::Kind::EdgeSegment,
+         {},
+         {},
+         50.0f,
+         {0, 0},
+         {0, 1136}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.body, nullptr);
+        const engine::PhysicsShape* shape = c.body->getShape();
+        EXPECT_EQ(shape->getKind(), c.kind);
+        EXPECT_EQ(shape->getSize(), c.size);
+        EXPECT_EQ(shape->getOffset(), c.offset);
+        EXPECT_EQ(shape->getThickness(), c.thickness);
+        EXPECT_EQ(shape->getPointA(), c.a);
+        EXPECT_EQ(shape->getPointB(), c.b);
+        EXPECT_EQ(c.body->getMaterial().friction, 0.75f);
+        EXPECT_EQ(c.body->getMaterial().restitution, 0.25f);
+    }
+}
+
 TEST_F(PhysicsBodyTest, TheWorldListsItsBodiesInTheOrderTheyJoined) {
     engine::Node* a = addBody(engine::PhysicsBody::createBox({10, 10}), {0, 0});
     engine::Node* b = addBody(engine::PhysicsBody::createBox({10, 10}), {50, 0});
