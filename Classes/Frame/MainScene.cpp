@@ -282,8 +282,11 @@ void MainScene::onResultAnimationFinish() {
 void MainScene::onEnter() {
     engine::Node::onEnter();
     if (auto* poScene = dynamic_cast<engine::Scene*>(getParent())) {
-        if (engine::PhysicsWorld* poWorld = poScene->getPhysicsWorld())
+        if (engine::PhysicsWorld* poWorld = poScene->getPhysicsWorld()) {
             poWorld->setAutoStep(false);
+            // The shaft then stands still in the world and only the fence and walls move.
+            poWorld->setFrameNode(MySpeedMgr::GetInstance()->_poScrollLayer);
+        }
     }
     MyAudioDataMgr::GetInstance()->Stop(_SOUND_TITLE_MUSIC);
     MyGameStateMgr::GetInstance()->ChangGameState(GameState_Wait);
