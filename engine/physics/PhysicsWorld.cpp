@@ -1,7 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
@@ -35,13 +39,37 @@ std::uint64_t chainStamp(const Node* node) {
     return stamp;
 }
 
+// Chipmunk builds with its debug checks on announce themselves on standard output when the
+// first space is made; the program's standard output is for its own report lines, so that one
+// announcement goes to the null device.
+cpSpace* newSpace() {
+    static bool announced = false;
+    if (announced)
+        return cpSpaceNew();
+    announced = true;
+    std::fflush(stdout);
+    const int savedOut = dup(STDOUT_FILENO);
+    const int nullOut = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool silenced = savedOut >= 0 && nullOut >= 0 && dup2(nullOut, STDOUT_FILENO) >= 0;
+    cpSpace* space = cpSpaceNew();
+    if (silenced) {
+        std::fflush(stdout);
+        dup2(savedOut, STDOUT_FILENO);
+    }
+    if (nullOut >= 0)
+        close(nullOut);
+    if (savedOut >= 0)
+        close(savedOut);
+    return space;
+}
+
 }  // namespace
 
 // The Chipmunk space behind a world, and the callbacks Chipmunk calls on it.
 // Keeps Chipmunk's default bounding-box tree index: with bodies that move every step (the
 // scrolling shaft) a spatial hash keeps re-hashing and its cost grows without end.
 struct ChipmunkSpace {
-    cpSpace* space = cpSpaceNew();
+    cpSpace* space = newSpace();
 
     ChipmunkSpace(const ChipmunkSpace&) = delete;
     ChipmunkSpace& operator=(const ChipmunkSpace&) = delete;
