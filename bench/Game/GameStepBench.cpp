@@ -1,7 +1,8 @@
 // The whole game step against the same world in plain Chipmunk2D.
 //
 // The game side is the play area as the team tests build it, with the real shaft and content:
-// headless, drawn by the null renderer, seeded, in the play state, a careful bot steering, the
+// headless, with no renderer as `--no-render` runs (GAME_BENCH_DRAW walks the tree with the
+// null renderer), seeded, in the play state, a careful bot steering, the
 // physics world in the scroll layer's frame. One step is one engine frame (input, actions,
 // scheduler with the time manager's scroll, segment and team updates and the physics step with
 // contact dispatch, drawing, the autorelease drain). A first run records what every step does

@@ -116,7 +116,10 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
     engine::Director& roDirector = engine::Director::getInstance();
     roDirector.setView(engine::View::create("bench", engine::Size(WIDTH, HEIGHT)));
     roDirector.getView()->setDesignResolutionSize(WIDTH, HEIGHT, engine::ResolutionPolicy::ShowAll);
-    _poRenderer = new engine::NullRenderer();
+    // As `--no-render` runs: no renderer, so no walk and no quads. GAME_BENCH_DRAW walks the
+    // tree with a renderer that draws nothing, as earlier figures did.
+    if (std::getenv("GAME_BENCH_DRAW"))
+        _poRenderer = new engine::NullRenderer();
     roDirector.setRenderer(_poRenderer);
     srand48(lSeed);
 

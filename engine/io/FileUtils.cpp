@@ -87,6 +87,7 @@ void FileUtils::removeSearchPath(const std::string& path) {
 
 void FileUtils::purgeCachedEntries() {
     cache_.clear();
+    ++generation_;
 }
 
 bool FileUtils::isRegularFile(const std::string& path) {

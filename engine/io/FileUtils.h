@@ -35,6 +35,9 @@ class FileUtils {
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<std::uint8_t> getDataFromFile(const std::string& filename) const;
     void purgeCachedEntries();
+    // Changes whenever cached resolutions are dropped (search paths changed, purge), so that
+    // caches built on what files held can tell they must be read again.
+    std::uint64_t getCacheGeneration() const { return generation_; }
 
     // Ends with a slash. Created on demand.
     void setWritablePath(const std::string& directory);
@@ -51,6 +54,7 @@ class FileUtils {
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     mutable std::unordered_map<std::string, std::string> cache_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine

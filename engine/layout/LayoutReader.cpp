@@ -2,12 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/layout/LayoutCache.h"
 #include "engine/layout/LayoutParser.h"
 #include "engine/layout/LayoutRoot.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/ClippingRectangleNode.h"
-#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/text/TextLimits.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -214,17 +215,13 @@ Node* findNodeByPath(Node* base, const std::string& path) {
 }
 
 Node* createNode(const std::string& layoutFile) {
-    LayoutDef layout;
-    if (!loadDefinition(layoutFile, layout))
-        return nullptr;
-    return buildNode(layout);
+    const LayoutCache::Entry* entry = LayoutCache::getInstance().find(layoutFile);
+    return entry ? buildNode(entry->layout) : nullptr;
 }
 
 Timeline* createTimeline(const std::string& layoutFile) {
-    LayoutDef layout;
-    if (!loadDefinition(layoutFile, layout))
-        return nullptr;
-    return Timeline::create(std::move(layout.timeline));
+    const LayoutCache::Entry* entry = LayoutCache::getInstance().find(layoutFile);
+    return entry ? Timeline::create(entry->timeline) : nullptr;
 }
 
 }  // namespace LayoutReader

@@ -14,11 +14,12 @@ class Timeline;
 // and gives null; nothing throws.
 namespace LayoutReader {
 
+// These two read each file once (LayoutCache) and build from the kept definition.
 // The file's tree under a LayoutRoot; autoreleased, or null.
 Node* createNode(const std::string& layoutFile);
 // The file's timeline (without animations when the file has none); autoreleased, or null.
 Timeline* createTimeline(const std::string& layoutFile);
-// Reads and checks a file; false (logged) when missing or malformed.
+// Reads and checks a file, uncached; false (logged) when missing or malformed.
 bool loadDefinition(const std::string& layoutFile, LayoutDef& layout);
 // Builds the tree of an already read file; autoreleased.
 Node* buildNode(const LayoutDef& layout);

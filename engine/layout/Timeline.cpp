@@ -54,6 +54,16 @@ Timeline* Timeline::create(TimelineDef definition) {
     return autoreleased(new Timeline(std::make_shared<const TimelineDef>(std::move(definition))));
 }
 
+Timeline* Timeline::create(std::shared_ptr<const TimelineDef> definition) {
+    if (!definition)
+        return nullptr;
+    if (definition->framesPerSecond <= 0.0f) {
+        TimelineDef copy = *definition;
+        return create(std::move(copy));
+    }
+    return autoreleased(new Timeline(std::move(definition)));
+}
+
 Action* Timeline::clone() const {
     auto* copy = new Timeline(definition_);
     copy->speed_ = speed_;

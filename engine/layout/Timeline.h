@@ -40,6 +40,8 @@ class Timeline : public Action {
 
     // Autoreleased.
     static Timeline* create(TimelineDef definition);
+    // Shares a definition that is never changed afterwards (the layout cache's).
+    static Timeline* create(std::shared_ptr<const TimelineDef> definition);
 
     bool hasAnimation(const std::string& name) const;
     const std::vector<AnimationDef>& getAnimations() const { return definition_->animations; }

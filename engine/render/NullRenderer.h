@@ -5,7 +5,8 @@
 namespace engine {
 
 // Draws nothing: the node tree is still walked every frame (so drawing code runs), at the
-// lowest cost. For the fastest headless runs and for tests.
+// lowest cost. For measuring that walk and for tests; the fastest runs set no renderer at all,
+// so the director does not walk the tree.
 class NullRenderer : public Renderer {
   public:
     void beginFrame(const Color4B&) override {}

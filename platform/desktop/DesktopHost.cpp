@@ -11,7 +11,6 @@
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/MixerAudioBackend.h"
@@ -158,12 +157,13 @@ int DesktopHost::run(engine::Application& app) {
         frame = window_->getOutputSize();
     director.setView(engine::View::create("Cryptrail", engine::Size(frame.x, frame.y)));
 
-    engine::NullRenderer nothing;
     if (window_) {
         window_->setView(director.getView());
         director.setRenderer(window_.get());
     } else if (options_.noRender) {
-        director.setRenderer(&nothing);
+        // No renderer at all: the tree is not walked and no quad is built. Drawing changes
+        // nothing in the game, so the run is the same as a drawn one.
+        director.setRenderer(nullptr);
     } else {
         offscreen_ = OffscreenRenderer::create(frame.x, frame.y);
         if (offscreen_) {
