@@ -36,6 +36,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -121,6 +122,7 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
     if (std::getenv("GAME_BENCH_DRAW"))
         _poRenderer = new engine::NullRenderer();
     roDirector.setRenderer(_poRenderer);
+    engine::TextureCache::getInstance().setPixelsNeeded(_poRenderer != nullptr);
     srand48(lSeed);
 
     // The game's start-up order: listeners of equal priority run in registration order.

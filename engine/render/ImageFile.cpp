@@ -175,7 +175,7 @@ Texture* decodeTexture(const std::uint8_t* data, std::size_t size, const ImageLi
     return textureFromSurface(decoded, name, error);
 }
 
-Texture* loadTexture(const std::string& filename) {
+Texture* loadTexture(const std::string& filename, bool decodePixels) {
     std::vector<std::uint8_t> bytes = FileUtils::getInstance().getDataFromFile(filename);
     if (bytes.empty()) {
         logf("image: %s not found", filename.c_str());
@@ -201,6 +201,16 @@ Texture* loadTexture(const std::string& filename) {
         logf("image: %s is cut or damaged (a chunk runs past the end); not decoded",
              filename.c_str());
         return nullptr;
+    }
+    if (!decodePixels) {
+        Texture* texture =
+            Texture::createSizeOnly(static_cast<int>(headerWidth), static_cast<int>(headerHeight));
+        if (!texture) {
+            logf("image: cannot decode %s (no pixels)", filename.c_str());
+            return nullptr;
+        }
+        texture->setSourceName(filename);
+        return texture;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // The PNG decoder only: other formats are never guessed from the bytes.
@@ -233,6 +243,8 @@ Texture* loadTexture(const std::string& filename) {
 }
 
 bool savePng(const Texture& texture, const std::string& path) {
+    if (!texture.hasPixels())
+        return false;
     // SDL only reads the pixels here, so the const_cast does not let anything change them.
     void* pixels = const_cast<std::uint8_t*>(texture.getPixels().data());
     SDL_Surface* surface =

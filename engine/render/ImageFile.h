@@ -19,7 +19,9 @@ constexpr long long kMaxPicturePixels = 4096ll * 4096;
 // Decodes a PNG from a content file found through FileUtils. Autoreleased; null (logged with
 // the file name) when missing, not a PNG, larger than the limits above, cut (a chunk runs past
 // the end or the closing chunk is missing), or unreadable.
-Texture* loadTexture(const std::string& filename);
+// With `decodePixels` off, the same checks are made and the texture only has the header's size
+// (Texture::createSizeOnly): what a run that draws nothing needs.
+Texture* loadTexture(const std::string& filename, bool decodePixels = true);
 // Bounds on a picture from outside (0: no bound).
 struct ImageLimits {
     std::size_t maxBytes = 0;

@@ -23,6 +23,12 @@ Texture* Texture::createWithPixels(int width, int height, std::vector<std::uint8
     return autoreleased(new Texture(width, height, std::move(rgba)));
 }
 
+Texture* Texture::createSizeOnly(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    return autoreleased(new Texture(width, height, std::vector<std::uint8_t>()));
+}
+
 void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgba) {
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {

@@ -15,6 +15,10 @@ class Texture : public Ref {
   public:
     // Autoreleased; null when the size does not match the pixel count.
     static Texture* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // A picture known only by its size, for runs that draw nothing (TextureCache); autoreleased,
+    // null for a size that is not positive. It has no pixels.
+    static Texture* createSizeOnly(int width, int height);
+    bool hasPixels() const { return !pixels_.empty(); }
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <iterator>
+
 #include "engine/io/FileUtils.h"
 #include "engine/render/ImageFile.h"
 
@@ -23,7 +25,7 @@ Texture* TextureCache::addImage(const std::string& filename) {
     // A broken file is reported once; asking again stays quiet until the cache is cleared.
     if (failed_.count(key))
         return nullptr;
-    Texture* texture = ImageFile::loadTexture(filename);
+    Texture* texture = ImageFile::loadTexture(filename, pixelsNeeded_);
     if (!texture) {
         failed_[key] = true;
         return nullptr;
@@ -41,6 +43,15 @@ void TextureCache::removeTextureForKey(const std::string& filename) {
     const std::string key = keyFor(filename);
     textures_.erase(key);
     failed_.erase(key);
+}
+
+void TextureCache::setPixelsNeeded(bool needed) {
+    if (needed && !pixelsNeeded_) {
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            it = it->second->hasPixels() ? std::next(it) : textures_.erase(it);
+        }
+    }
+    pixelsNeeded_ = needed;
 }
 
 void TextureCache::removeAllTextures() {

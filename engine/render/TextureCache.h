@@ -20,6 +20,11 @@ class TextureCache {
     void removeTextureForKey(const std::string& filename);
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
+    // Off for runs that never draw (no renderer): pictures are then checked and measured but not
+    // decoded, which is most of the cost of loading them. Turned on again, it forgets the
+    // pictures it measured, so that they are decoded when next asked for.
+    void setPixelsNeeded(bool needed);
+    bool arePixelsNeeded() const { return pixelsNeeded_; }
 
   private:
     TextureCache() = default;
@@ -27,6 +32,7 @@ class TextureCache {
 
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_map<std::string, bool> failed_;
+    bool pixelsNeeded_ = true;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/MixerAudioBackend.h"
@@ -78,6 +79,7 @@ DesktopHost::DesktopHost(const Options& options) : options_(options) {}
 DesktopHost::~DesktopHost() {
     // The game may still hold handles; the device goes before SDL does.
     engine::AudioEngine::getInstance().setBackend(nullptr);
+    engine::TextureCache::getInstance().setPixelsNeeded(true);
     window_.reset();
     offscreen_.reset();
     if (sdlAudio_)
@@ -164,6 +166,7 @@ int DesktopHost::run(engine::Application& app) {
         // No renderer at all: the tree is not walked and no quad is built. Drawing changes
         // nothing in the game, so the run is the same as a drawn one.
         director.setRenderer(nullptr);
+        engine::TextureCache::getInstance().setPixelsNeeded(false);
     } else {
         offscreen_ = OffscreenRenderer::create(frame.x, frame.y);
         if (offscreen_) {

@@ -251,8 +251,10 @@ SdlRenderer::Upload* SdlRenderer::textureFor(const engine::Texture& texture) {
     upload.version = texture.getVersion();
     upload.width = texture.getWidth();
     upload.height = texture.getHeight();
-    if (!upload.texture || SDL_UpdateTexture(upload.texture, nullptr, texture.getPixels().data(),
-                                             texture.getWidth() * 4) != 0) {
+    // A picture measured without pixels (loaded while nothing was drawn) uploads nothing.
+    if (!upload.texture || !texture.hasPixels() ||
+        SDL_UpdateTexture(upload.texture, nullptr, texture.getPixels().data(),
+                          texture.getWidth() * 4) != 0) {
         // Logged once per version: a failed upload is not retried every frame.
         engine::logf(
             "render: cannot upload the picture %s (%dx%d): %s",
