@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "Classes/Frame/HomeScene.h"
 #include "Classes/Frame/MainScene.h"
@@ -65,9 +68,26 @@ bool platformOf(WalkArea* area, Platform& out) {
     return true;
 }
 
+// Whether a node is a platform, by its dynamic type. The shaft holds thousands of nodes of a
+// few types, and a cast of each on every frame was a quarter of a verifying replay's time; the
+// answer for each type is worked out once (a type seen again through another copy of its type
+// information is merely worked out again).
+bool isWalkArea(engine::Node* node) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*node);
+    for (const auto& [seen, isArea] : known) {
+        if (seen == type)
+            return isArea;
+    }
+    const bool isArea = dynamic_cast<WalkArea*>(node) != nullptr;
+    known.emplace_back(type, isArea);
+    return isArea;
+}
+
 void collectPlatforms(engine::Node* node, std::vector<Platform>& out) {
     for (engine::Node* child : node->getChildren()) {
-        if (auto* area = dynamic_cast<WalkArea*>(child)) {
+        if (isWalkArea(child)) {
+            auto* area = static_cast<WalkArea*>(child);
             Platform platform;
             if (platformOf(area, platform))
                 out.push_back(platform);
