@@ -258,7 +258,12 @@ void Timeline::bindTracks() {
     for (const TrackDef& track : definition_->tracks) {
         Node* node = LayoutReader::findNodeByPath(base, track.nodePath);
         if (node) {
-            bound_.push_back(BoundTrack{&track, RefPtr<Node>(node)});
+            BoundTrack bound{&track, RefPtr<Node>(node)};
+            if (track.property == TrackProperty::SpriteFrame) {
+                bound.sprite = dynamic_cast<Sprite*>(node);
+                bound.image = bound.sprite ? nullptr : dynamic_cast<ui::ImageView*>(node);
+            }
+            bound_.push_back(std::move(bound));
         } else if (missing.insert(track.nodePath).second) {
             logf("timeline: %s animates %s, which is not below the node it runs on",
                  definition_->sourceFile.c_str(), track.nodePath.c_str());
@@ -306,11 +311,11 @@ void Timeline::applyFrame(int frame) {
                 node->setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2])));
                 break;
             case TrackProperty::SpriteFrame:
-                if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-                    sprite->setSpriteFrame(from.frameName);
-                } else if (auto* image = dynamic_cast<ui::ImageView*>(node)) {
-                    if (image->getPictureName() != from.frameName)
-                        image->loadTexture(from.frameName);
+                if (bound.sprite) {
+                    bound.sprite->setSpriteFrame(from.frameName);
+                } else if (bound.image) {
+                    if (bound.image->getPictureName() != from.frameName)
+                        bound.image->loadTexture(from.frameName);
                 }
                 break;
         }

@@ -11,6 +11,11 @@
 
 namespace engine {
 
+class Sprite;
+namespace ui {
+class ImageView;
+}
+
 // Plays the keyframe animations of a layout file. Run it on a node (Node::runAction) whose
 // subtree holds the tree built from the same file; it then animates those nodes and never
 // finishes by itself. Pausing the node pauses it.
@@ -91,6 +96,10 @@ class Timeline : public Action {
     struct BoundTrack {
         const TrackDef* track;
         RefPtr<Node> node;
+        // What a sprite-frame track shows its frames on, told once when bound (a node's type
+        // never changes); both null for other tracks or other nodes.
+        Sprite* sprite = nullptr;
+        ui::ImageView* image = nullptr;
     };
 
     explicit Timeline(std::shared_ptr<const TimelineDef> definition);

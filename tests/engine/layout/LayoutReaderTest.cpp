@@ -332,3 +332,40 @@ TEST_F(LayoutReaderTest, FindsNodesByPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame track shows its frames on a sprite or an image, and leaves other nodes alone.
+TEST_F(LayoutReaderTest, FrameTracksShowTheirFramesOnImagesAndSprites) {
+    write("Frames.csb", R"({"root": {"children": [
+        {"kind": "sprite", "name": "s", "picture": "Resource/UI/HeadPage/skull.png"},
+        {"kind": "image", "name": "i", "picture": "Resource/UI/HeadPage/skull.png"},
+        {"name": "n"}]},
+      "timeline": {"duration": 10, "tracks": [
+        {"node": "s", "property": "frame", "keys": [{"frame": 0, "value": "Resource/UI/HeadPage/skull.png"},
+                                                   {"frame": 5, "value": "Resource/UI/HeadPage/tomb.png"}]},
+        {"node": "i", "property": "frame", "keys": [{"frame": 0, "value": "Resource/UI/HeadPage/skull.png"},
+                                                   {"frame": 5, "value": "Resource/UI/HeadPage/tomb.png"}]},
+        {"node": "n", "property": "frame", "keys": [{"frame": 0, "value": "Resource/UI/HeadPage/tomb.png"}]}]}})");
+    engine::Scene* scene = runEmptyScene();
+    engine::Node* root = engine::LayoutReader::createNode("Frames.csb");
+    engine::Timeline* timeline = engine::LayoutReader::createTimeline("Frames.csb");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(timeline, nullptr);
+    scene->addChild(root);
+    root->runAction(timeline);
+    auto* sprite = dynamic_cast<engine::Sprite*>(root->getChildByName("s"));
+    auto* image = dynamic_cast<engine::ui::ImageView*>(root->getChildByName("i"));
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(image, nullptr);
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    for (int frame : {6, 2, 9}) {
+        timeline->gotoFrameAndPause(frame);
+        const char* shown =
+            frame >= 5 ? "Resource/UI/HeadPage/tomb.png" : "Resource/UI/HeadPage/skull.png";
+        EXPECT_EQ(sprite->getSpriteFrame(), frames.getSpriteFrameByName(shown)) << frame;
+        EXPECT_EQ(image->getPictureName(), shown) << frame;
+    }
+}
+
+}  // namespace
