@@ -46,6 +46,11 @@ class UINewbie : public UIBase {
     // The guide visible, playing animation iAnim (1 Stand, 2 Run, 3 Fly) in a loop.
     void ShowGuide(int iAnim);
 
+    // The timeline of demonstration role n (1 to 5), or null.
+    engine::Timeline* GetDemoTimeline(int n) const {
+        return n >= 1 && n <= _DEMO_ROLE_COUNT ? _apoDemoTimeline[n - 1] : nullptr;
+    }
+
     bool _bConsent = false;
     bool _bLinkResultPending = false;
     bool _bCloudProfileFound = false;
