@@ -286,6 +286,9 @@ void AutoPlayer::beforeFrame() {
         return;
     }
     if (state == GameState_Wait) {
+        // A returning player may be offered the daily gift first.
+        if (tapWidget(main->GetStayResident(), "LogInGet_N"))
+            return;
         tapWidget(main->GetStayResident(), "Play_B");
         return;
     }

@@ -9,9 +9,9 @@ class MainScene;
 
 // A simple player for the desktop host: taps through the logo and title, presses Play, steers
 // the leader toward the platform below (off the edge of the one it stands on), acknowledges
-// new roles, declines video offers and presses Again on the results. It acts only through
-// touches, one decision per frame (and types a name into the tutorial's name field), from what the
-// game shows, so a run it plays is as deterministic as the game.
+// new roles, declines video offers and the daily gift and presses Again on the results. It acts
+// only through touches, one decision per frame (and types a name into the tutorial's name field),
+// from what the game shows, so a run it plays is as deterministic as the game.
 class AutoPlayer {
   public:
     // Called before every frame.
