@@ -5,10 +5,11 @@ LogInFBMessage.csb, the Facebook link offer; Account.csb, the closing account di
 guide and demonstration figures Resources/Anim/Role/Drusk/drusk_NN.csb, which are role figures
 of the rig pipeline (Resources/Role/Role_NN.csb, made by tools/art/build_art.py) under the
 names the tutorial loads. Run it from anywhere after changing it, or after the role figures
-change, and commit what it writes. Pictures: art/UI/UI_Teaching.sheet, art/UI/UI_Friends.sheet
+change, and commit what it writes; --check only compares (a test runs it). Pictures: art/UI/UI_Teaching.sheet, art/UI/UI_Friends.sheet
 and the yes button of UI_Game."""
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 RES = os.path.join(ROOT, "Resources")
@@ -248,11 +249,26 @@ def figures():
         write(f"Anim/Role/Drusk/drusk_{number:02d}.csb", figure)
 
 
+CHECK = "--check" in sys.argv
+DIFFERENT = []
+
+
 def write(relative, layout):
     path = os.path.join(RES, relative)
+    text = json.dumps(layout, indent=1) + "\n"
+    if CHECK:
+        # --check: compare with the committed file instead of writing it.
+        try:
+            with open(path) as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            DIFFERENT.append(relative)
+        return
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        f.write(json.dumps(layout, indent=1) + "\n")
+        f.write(text)
 
 
 if __name__ == "__main__":
@@ -260,3 +276,7 @@ if __name__ == "__main__":
     fb_prompt()
     account()
     figures()
+    if DIFFERENT:
+        print("make_tutorial_layouts: not what the script writes (run it and commit): " +
+              ", ".join(DIFFERENT))
+        sys.exit(1)
