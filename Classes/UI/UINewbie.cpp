@@ -457,6 +457,7 @@ void UINewbie::OnStepPressed(int iStep) {
         case 11:
             ShowStep(12);
             poUI->RunUI(UIIndex_StayResident, UIRun_NewbieRoleOpen);
+            PlayTeaching("Teaching_Idle");  // its finger pointed at what was just pressed
             ShowGuide(GuideAnim_Stand);
             break;
         case 12:
@@ -474,6 +475,7 @@ void UINewbie::OnStepPressed(int iStep) {
         case 14:
             ShowStep(15);
             poUI->RunUI(UIIndex_Role, UIRun_Show, &bFalse);
+            PlayTeaching("Teaching_Idle");  // its finger pointed at what was just pressed
             ShowGuide(GuideAnim_Fly);
             MoveGuide(_F_GUIDE_X, _F_GUIDE_Y);
             break;
@@ -491,6 +493,7 @@ void UINewbie::OnStepPressed(int iStep) {
         case 18:
             ShowStep(19);
             poUI->RunUI(UIIndex_StayResident, UIRun_ShowAchievement);
+            PlayTeaching("Teaching_Idle");  // its finger pointed at what was just pressed
             ShowGuide(GuideAnim_Stand);
             break;
         case 20:

@@ -50,6 +50,18 @@ BUBBLE = (370, 660)
 BUBBLE_OPERATING = (370, 900)
 GAME_SCREEN = (120, 430)
 DEMO_X = [210, 170, 130, 90, 50]
+# Feet on the upper slab of the small shaft (its top is 95 points above the picture's bottom).
+DEMO_Y = 133
+
+
+def finger(x, y, lift=0):
+    """Where a finger pointing at (x, y) stands, and its rotation: above the target, or to its
+    left or right (pointing sideways) when the target is near the top of the screen."""
+    if y < 900:
+        return (x, y + 110 - lift), 0
+    if x < 320:
+        return (x + 110 - lift, y), 90
+    return (x - 110 + lift, y), -90
 
 
 def text(name, s, pos, fs=24, color=LIGHT, anchor=None, outline=True, **kw):
@@ -97,7 +109,8 @@ def step_node(k):
     if k in BUTTON_STEPS:
         x, y = BUTTON_STEPS[k]
         children.append(button(f"Teaching_MS{k}_Button", T + "ring.png", (x, y)))
-        children.append(sprite(f"Teaching_MS{k}_Finger", T + "arrow.png", (x, y + 110)))
+        pos, rotation = finger(x, y)
+        children.append(sprite(f"Teaching_MS{k}_Finger", T + "arrow.png", pos, rotation=rotation))
     else:
         next_name = "Teaching_Operating_Next" if k == 6 else f"Teaching_MS{k}_Next"
         children.append(button(next_name, T + "next-00.png", (bubble[0] + 150, bubble[1] - 72),
@@ -126,7 +139,7 @@ def name_dialog():
 
 
 def game_screen():
-    roles = [{"name": f"GameScreen_Role_{n}", "position": [DEMO_X[n - 1], 252], "scale": 0.9}
+    roles = [{"name": f"GameScreen_Role_{n}", "position": [DEMO_X[n - 1], DEMO_Y], "scale": 0.9}
              for n in range(1, 6)]
     return {"name": "Teaching_GameScreen", "position": list(GAME_SCREEN), "visible": False,
             "children": [sprite("GameScreen_Back", T + "screen.png", (200, 150)), *roles]}
@@ -152,8 +165,8 @@ def timeline():
         keys.append({"frame": e + 1, "value": False, "tween": False})
         tracks.append({"node": f"Hint_{name}", "property": "visible", "keys": keys})
         tracks.append({"node": f"Hint_{name}", "property": "position", "keys": [
-            {"frame": s, "value": [x, y + 100]}, {"frame": s + 20, "value": [x, y + 80]},
-            {"frame": e, "value": [x, y + 100]}]})
+            {"frame": s, "value": list(finger(x, y, 10)[0])}, {"frame": s + 20, "value": list(finger(x, y, 30)[0])},
+            {"frame": e, "value": list(finger(x, y, 10)[0])}]})
     tracks.append({"node": "Teaching_GameScreen", "property": "visible", "keys": [
         {"frame": 0, "value": False, "tween": False},
         {"frame": op_start, "value": True, "tween": False}]})
@@ -168,9 +181,9 @@ def timeline():
         t_run2 = op_start + 190 + lag
         t_stop2 = t_run2 + 110
         tracks.append({"node": path, "property": "position", "keys": [
-            {"frame": op_start, "value": [x0, 252]}, {"frame": t_run1, "value": [x0, 252]},
-            {"frame": t_stop1, "value": [x0 + 120, 252]}, {"frame": t_run2, "value": [x0 + 120, 252]},
-            {"frame": t_stop2, "value": [x0, 252]}]})
+            {"frame": op_start, "value": [x0, DEMO_Y]}, {"frame": t_run1, "value": [x0, DEMO_Y]},
+            {"frame": t_stop1, "value": [x0 + 80, DEMO_Y]}, {"frame": t_run2, "value": [x0 + 80, DEMO_Y]},
+            {"frame": t_stop2, "value": [x0, DEMO_Y]}]})
         tracks.append({"node": path, "property": "scale", "keys": [
             {"frame": op_start, "value": [-0.9, 0.9], "tween": False},
             {"frame": t_run2, "value": [0.9, 0.9], "tween": False}]})
@@ -181,7 +194,8 @@ def timeline():
 
 
 def teaching():
-    hints = [sprite(f"Hint_{name}", T + "arrow.png", (x, y + 100), visible=False, z=10)
+    hints = [sprite(f"Hint_{name}", T + "arrow.png", finger(x, y, 10)[0], rotation=finger(x, y)[1],
+                    visible=False, z=10)
              for name, (x, y) in HINTS.items()]
     children = [
         game_screen(),
