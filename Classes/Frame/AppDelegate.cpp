@@ -30,6 +30,7 @@
 #include "Classes/Platform/MyPlatformInterface.h"
 #include "Classes/Team/MyContactMgr.h"
 #include "Classes/Team/MyControlMgr.h"
+#include "Classes/UI/MyNewbieFlowMgr.h"
 #include "Classes/UI/MyUIMgr.h"
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
@@ -52,6 +53,7 @@ AppDelegate::~AppDelegate() {
     MyContactMgr::Release();
     MyControlMgr::Release();
     MyPlatformInterface::Release();
+    MyNewbieFlowMgr::Release();
     MyChartsMgr::Release();
     MyResourceMgr::Release();
     MyFBMgr::Release();
@@ -126,6 +128,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MyTimeMgr::GetInstance();
     MySpeedMgr::GetInstance();
     MyPlatformInterface::GetInstance();
+    MyNewbieFlowMgr::GetInstance();
     MyChartsMgr::GetInstance();
     MyResourceMgr::GetInstance();
     MyFBMgr::GetInstance();

@@ -19,10 +19,11 @@
 #include "Classes/Team/Role.h"
 #include "Classes/UI/MyUIMgr.h"
 #include "Classes/UI/UIAchievement.h"
-#include "Classes/UI/UILeaderBoard.h"
 #include "Classes/UI/UIFBItf.h"
 #include "Classes/UI/UIFriend.h"
+#include "Classes/UI/UILeaderBoard.h"
 #include "Classes/UI/UINewRole.h"
+#include "Classes/UI/UINewbie.h"
 #include "Classes/UI/UIRole.h"
 #include "Classes/World/SegmentControler.h"
 #include "engine/physics/PhysicsBody.h"
@@ -40,7 +41,7 @@ const int _SOUND_MENU_MUSIC = 1;
 const int _SOUND_DEATH = 9;
 const int _SOUND_TITLE_MUSIC = 28;
 
-// Values the tutorial's result step takes (the tutorial panel comes with its own work).
+// After each result until the tutorial ends: its step 23 (index 22) with the guide flying.
 int _iNewbieResultStep = 22;
 int _iNewbieResultHint = 3;
 
@@ -205,7 +206,18 @@ void MainScene::InitUI() {
     // The tutorial of a player without a name drives the role panel without asking for it.
     if (MyPlayerDataMgr::GetInstance()->_szName[0] == '\0')
         InitRoleUI();
-    // The tutorial comes with its own work; until then a new player goes straight to the menu.
+    if (MyPlayerDataMgr::GetInstance()->_szName[0] == '\0')
+        InitNewbieUI();
+}
+
+void MainScene::InitNewbieUI() {
+    _poNewbie = UINewbie::create();
+    if (!_poNewbie) {
+        MyDebug::Log(LogType_Scene, "MainScene: the tutorial can't be built");
+        return;
+    }
+    _poWorkFrame->addChild(_poNewbie, _NEWBIE_Z_ORDER);
+    MyUIMgr::GetInstance()->RegisterUI(UIIndex_Newbie, _poNewbie);
 }
 
 void MainScene::InitResultUI() {
@@ -272,7 +284,7 @@ void MainScene::onFriendClick() {
 void MainScene::onResultAnimationFinish() {
     if (!MyPlayerDataMgr::GetInstance()->_bNewPlayer)
         return;
-    // The tutorial panel is registered only while it exists; without it these are two lines.
+    // The tutorial panel exists only for a player who had no name at start-up.
     if (!MyUIMgr::GetInstance()->GetUI(UIIndex_Newbie))
         return;
     MyUIMgr::GetInstance()->RunUI(UIIndex_Newbie, UIRun_NewbieShowStep, &_iNewbieResultStep);

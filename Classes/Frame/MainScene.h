@@ -12,6 +12,7 @@ class Scene;
 class MyRoleControler;
 class SegmentControler;
 class UIFBItf;
+class UINewbie;
 class UIFriend;
 class UINewRole;
 
@@ -31,6 +32,7 @@ class MainScene : public engine::Node, public UIStayResidentDelegate, public UIR
     static constexpr int _PANEL_Z_ORDER = 50000;
     static constexpr int _FBITF_Z_ORDER = 50003;
     static constexpr int _FRIEND_Z_ORDER = 50000;
+    static constexpr int _NEWBIE_Z_ORDER = 60000;
 
     // A scene with physics (gravity (0, -1960)) holding a new main scene layer; the layer is
     // left out when it cannot be built.
@@ -57,6 +59,8 @@ class MainScene : public engine::Node, public UIStayResidentDelegate, public UIR
     void InitAchievementUI();
     void InitLeaderBoardUI();
     void InitFriendUI();
+    // The tutorial, for a player without a name.
+    void InitNewbieUI();
     // Builds a panel hidden and registers it, unless its index already has one.
     void AddPanelOnce(int iUIIndex, UIBase* (*pfnCreate)());
 
@@ -71,6 +75,7 @@ class MainScene : public engine::Node, public UIStayResidentDelegate, public UIR
     UIStayResident* GetStayResident() const { return _poStayResident; }
     UIResult* GetResult() const { return _poResult; }
     UINewRole* GetNewRole() const { return _poNewRole; }
+    UINewbie* GetNewbie() const { return _poNewbie; }
     engine::Node* GetWorkFrame() const { return _poWorkFrame; }
     bool IsEndDelayPending() const { return _bEndDelayPending; }
 
@@ -91,6 +96,7 @@ class MainScene : public engine::Node, public UIStayResidentDelegate, public UIR
     UIResult* _poResult = nullptr;
     UINewRole* _poNewRole = nullptr;
     UIFBItf* _poFBItf = nullptr;
+    UINewbie* _poNewbie = nullptr;
     UIFriend* _poFriend = nullptr;
     engine::EventListenerCustom* _poStateListener = nullptr;
     bool _bEndDelayPending = false;

@@ -16,6 +16,7 @@
 #include "Classes/Team/MyRoleControler.h"
 #include "Classes/Team/Role.h"
 #include "Classes/UI/UINewRole.h"
+#include "Classes/UI/UINewbie.h"
 #include "Classes/UI/UIResult.h"
 #include "Classes/World/SegmentControler.h"
 #include "Classes/World/WalkArea.h"
@@ -23,6 +24,8 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -230,6 +233,43 @@ void AutoPlayer::steer() {
     }
 }
 
+bool AutoPlayer::playTutorial(MainScene* main) {
+    UINewbie* tutorial = main->GetNewbie();
+    if (!tutorial || !tutorial->isVisible())
+        return false;
+    if (tapWidget(tutorial, "LogInFBMessage_N") || tapWidget(tutorial, "Account_Y"))
+        return true;
+    auto* field = dynamic_cast<engine::ui::TextField*>(
+        tutorial->findDescendantByName("Teaching_EnterName_Name"));
+    if (field && shownAll(field)) {
+        if (field->getString().empty()) {
+            if (field->isAttached()) {
+                field->insertText("Bot");
+            } else {
+                tapWidget(tutorial, "Teaching_EnterName_Name");
+            }
+            return true;
+        }
+        auto* consent =
+            dynamic_cast<engine::ui::CheckBox*>(tutorial->findDescendantByName("CheckBox_1"));
+        if (consent && !consent->isSelected() && tapWidget(tutorial, "CheckBox_1"))
+            return true;
+        tapWidget(tutorial, "Teaching_EnterName_OK");
+        return true;
+    }
+    if (tapWidget(tutorial, "Teaching_Operating_Next"))
+        return true;
+    char name[40];
+    for (int step = 1; step <= UINewbie::_STEP_COUNT; ++step) {
+        for (const char* suffix : {"_Next", "_Button"}) {
+            std::snprintf(name, sizeof(name), "Teaching_MS%d%s", step, suffix);
+            if (tapWidget(tutorial, name))
+                return true;
+        }
+    }
+    return false;
+}
+
 void AutoPlayer::beforeFrame() {
     ++frame_;
     engine::Director& director = engine::Director::getInstance();
@@ -253,10 +293,22 @@ void AutoPlayer::beforeFrame() {
     }
     if (frame_ < nextTapFrame_)
         return;
+    // The tutorial's steps lie over everything, so they go first.
+    if (playTutorial(main))
+        return;
     UINewRole* newRole = main->GetNewRole();
     if (newRole && newRole->isVisible() && tapWidget(newRole, "GetRole_OK"))
         return;
+    if (main->GetNewbie() && main->GetNewbie()->isVisible() && state == GameState_Wait) {
+        // Between steps the tutorial waits for the summon's result to be acknowledged; it
+        // presses Play itself.
+        tapWidget(main->GetStayResident(), "Summon_OK");
+        return;
+    }
     if (state == GameState_Wait) {
+        // A returning player may be offered the daily gift first.
+        if (tapWidget(main->GetStayResident(), "LogInGet_N"))
+            return;
         tapWidget(main->GetStayResident(), "Play_B");
         return;
     }

@@ -5,12 +5,13 @@
 namespace engine {
 class Node;
 }
+class MainScene;
 
 // A simple player for the desktop host: taps through the logo and title, presses Play, steers
 // the leader toward the platform below (off the edge of the one it stands on), acknowledges
-// new roles, declines video offers and presses Again on the results. It acts only through
-// touches, one decision per frame, from what the game shows, so a run it plays is as
-// deterministic as the game.
+// new roles, declines video offers and the daily gift and presses Again on the results. It acts
+// only through touches, one decision per frame (and types a name into the tutorial's name field),
+// from what the game shows, so a run it plays is as deterministic as the game.
 class AutoPlayer {
   public:
     // Called before every frame.
@@ -19,6 +20,10 @@ class AutoPlayer {
   private:
     enum class Side { None, Left, Right };
     void steer();
+    // The tutorial of a fresh data directory: declines the Facebook link, types a name, ticks
+    // the consent, presses each step's button, the summon's OK and the account dialog's yes.
+    // True when it pressed something.
+    bool playTutorial(MainScene* main);
     void hold(Side side);
     // Taps a visible widget found by name below `root`; false when there is none to tap.
     bool tapWidget(engine::Node* root, const char* name);

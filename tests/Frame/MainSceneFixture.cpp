@@ -1,5 +1,8 @@
 #include "tests/Frame/MainSceneFixture.h"
 
+#include <cstring>
+
+#include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Frame/AppDelegate.h"
 #include "Classes/Frame/HomeScene.h"
 #include "Classes/Frame/MainScene.h"
@@ -45,6 +48,9 @@ void MainSceneFixture::Launch(const std::function<void()>& beforeMain) {
                dynamic_cast<HomeScene*>(poScene->getChildren().front());
     };
     ASSERT_TRUE(StepUntil(onTitle, 400));
+    MyPlayerDataMgr* poPlayer = MyPlayerDataMgr::GetInstance();
+    if (_bNamedPlayer && poPlayer->_szName[0] == '\0')
+        std::strcpy(poPlayer->_szName, "Tester");
     if (beforeMain)
         beforeMain();
     // The first page's animation has to end before a tap counts.

@@ -52,6 +52,9 @@ class MainSceneFixture : public EngineFixture {
     const std::vector<Sent>& SentStates() const { return _vecSent; }
     std::size_t CallCount(const std::string& strPrefix) const;
 
+    // A player without a name gets the tutorial over the menu; the fixture names the player
+    // on the title unless this is false (or `beforeMain` clears the name).
+    bool _bNamedPlayer = true;
     RecordingJniItf _oJava;
     LogCapture _oLog;
     AppDelegate* _poApp = nullptr;

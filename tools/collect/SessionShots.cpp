@@ -8,6 +8,7 @@
 //   session-shots RESOURCE_DIR PREFIX
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
     auto* poApp = new AppDelegate();
     if (!poApp->applicationDidFinishLaunching())
         return 1;
+    // A player who has been through the tutorial already.
+    std::strcpy(MyPlayerDataMgr::GetInstance()->_szName, "Player");
     std::unique_ptr<OffscreenRenderer> poRenderer =
         OffscreenRenderer::create(static_cast<int>(WIDTH), static_cast<int>(HEIGHT));
     if (!poRenderer)
