@@ -23,6 +23,7 @@
 #include "engine/ui/Widget.h"
 
 namespace {
+std::vector<std::string> ring;
 
 constexpr int kSteerTouch = 1;
 constexpr int kTapTouch = 2;
@@ -30,52 +31,11 @@ constexpr long kTapInterval = 20;
 const engine::Vec2 kLeftHalf(110.0f, 560.0f);
 const engine::Vec2 kRightHalf(530.0f, 560.0f);
 const engine::Vec2 kTitleTap(320.0f, 700.0f);
-// Where a leader that walks off an edge falls: this far beyond it.
-constexpr float kDropOffset = 30.0f;
-// Platforms lower than this come up too late to land on safely.
-constexpr float kLowestLanding = 140.0f;
-constexpr float kNearTheTop = 930.0f;
-
-struct Platform {
-    float left;
-    float right;
-    float top;
-};
-
-// A platform's extent in world space, from the pictures it carries.
-bool platformOf(WalkArea* area, Platform& out) {
-    engine::PhysicsBody* body = area->getPhysicsBody();
-    if (!body || !body->isEnabled() || !area->isVisible())
-        return false;
-    float left = std::numeric_limits<float>::max();
-    float right = -left;
-    for (engine::Node* child : area->getChildren()) {
-        engine::Rect box = child->getBoundingBox();
-        left = std::min(left, box.minX());
-        right = std::max(right, box.maxX());
-    }
-    engine::Vec2 centre = area->convertToWorldSpace(engine::Vec2());
-    if (left > right) {
-        left = -30.0f;
-        right = 30.0f;
-    }
-    out.left = centre.x + left;
-    out.right = centre.x + right;
-    out.top = centre.y + WalkArea::_PLATFORM_HEIGHT / 2;
-    return true;
-}
-
-void collectPlatforms(engine::Node* node, std::vector<Platform>& out) {
-    for (engine::Node* child : node->getChildren()) {
-        if (auto* area = dynamic_cast<WalkArea*>(child)) {
-            Platform platform;
-            if (platformOf(area, platform))
-                out.push_back(platform);
-            continue;
-        }
-        collectPlatforms(child, out);
-    }
-}
+// A new choice must beat the way already taken by this much before the leader turns round.
+constexpr float kTurnMargin = 40.0f;
+// The random style keeps a side for this many frames, or more by up to the spread.
+constexpr long kRandomHold = 15;
+constexpr std::uint32_t kRandomSpread = 60;
 
 MainScene* runningMainScene() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
@@ -143,71 +103,102 @@ void AutoPlayer::hold(Side side) {
     held_ = side;
 }
 
+AutoPlayer::AutoPlayer(Style style, std::uint64_t seed)
+    : style_(style), random_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+
+std::uint32_t AutoPlayer::draw() {
+    // A 64-bit linear congruential step; the high bits are the draw.
+    random_ = random_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::uint32_t>(random_ >> 33);
+}
+
 void AutoPlayer::steer() {
-    MyRoleControler* team = MainScene::_poRoleControler;
-    Role* leader = team ? team->GetLeader() : nullptr;
-    if (!leader || !MainScene::_poSegmentControler) {
+    if (style_ == Style::Random)
+        steerAtRandom();
+    else
+        steerCarefully();
+}
+
+void AutoPlayer::steerAtRandom() {
+    if (!MainScene::_poRoleControler || !MainScene::_poRoleControler->GetLeader()) {
         hold(Side::None);
         return;
     }
-    const engine::Vec2 at = leader->convertToWorldSpace(engine::Vec2());
-    std::vector<Platform> platforms;
-    collectPlatforms(MainScene::_poSegmentControler, platforms);
-
-    // The platform under the leader's feet (a falling leader stands on nothing).
-    engine::PhysicsBody* body = leader->getPhysicsBody();
-    const bool resting = !body || body->getVelocity().y > -60.0f;
-    const Platform* standing = nullptr;
-    for (const Platform& platform : platforms) {
-        // The leader's box stays on a platform until it has passed the edge.
-        bool under = at.x >= platform.left - 24.0f && at.x <= platform.right + 24.0f;
-        if (under && resting && platform.top <= at.y && platform.top > at.y - 75.0f) {
-            if (!standing || platform.top > standing->top)
-                standing = &platform;
-        }
+    if (frame_ < nextRandomTurn_)
+        return;
+    nextRandomTurn_ = frame_ + kRandomHold + static_cast<long>(draw() % kRandomSpread);
+    switch (draw() % 3) {
+        case 0:
+            hold(Side::Left);
+            break;
+        case 1:
+            hold(Side::Right);
+            break;
+        default:
+            hold(Side::None);
+            break;
     }
+}
 
-    float aim = at.x;
-    if (standing) {
-        // Off the edge only toward a platform that lies under the drop: a falling leader
-        // keeps the place where it left the edge. The nearest such platform wins.
-        const float dropLeft = standing->left - kDropOffset;
-        const float dropRight = standing->right + kDropOffset;
-        const Platform* best = nullptr;
-        bool bestLeft = false;
-        for (const Platform& platform : platforms) {
-            if (&platform == standing || platform.top >= standing->top - 40.0f ||
-                platform.top < kLowestLanding) {
-                continue;
-            }
-            for (bool left : {true, false}) {
-                float drop = left ? dropLeft : dropRight;
-                if (drop < Role::POSITION_LEFT_BOUND || drop > Role::POSITION_RIGHT_BOUND)
-                    continue;
-                if (drop < platform.left + 8.0f || drop > platform.right - 8.0f)
-                    continue;
-                if (!best || platform.top > best->top) {
-                    best = &platform;
-                    bestLeft = left;
-                }
-            }
-        }
-        if (best) {
-            aim = bestLeft ? standing->left - 60.0f : standing->right + 60.0f;
-        } else if (at.y > kNearTheTop) {
-            // Carried up to the fence: any way down is better.
-            aim = at.x - standing->left < standing->right - at.x ? standing->left - 60.0f
-                                                                 : standing->right + 60.0f;
-        }
-    }
-    aim = std::clamp(aim, Role::POSITION_LEFT_BOUND - 40.0f, Role::POSITION_RIGHT_BOUND + 40.0f);
-    if (aim < at.x - 10.0f) {
-        hold(Side::Left);
-    } else if (aim > at.x + 10.0f) {
-        hold(Side::Right);
-    } else {
+void AutoPlayer::steerCarefully() {
+    BotWorld world;
+    if (!BotWorld::read(world) || world.leaderFalling) {
         hold(Side::None);
+        return;
     }
+    BotPlanner::Choice choice = planner_.choose(world);
+    if (std::getenv("BOT_DEBUG")) {
+        static size_t lastTeam = 0;
+        char line[4096];
+        int n = std::snprintf(line, sizeof line, "f%ld leader %.0f,%.0f stand %d haz %zu rew %zu move %d score %.0f safe %d scroll %.0f held %d drift %.0f team %zu\n",
+                     frame_, world.leaderX, world.leaderY, world.standing(),
+                     world.hazards.size(), world.rewards.size(), (int)choice.move, choice.score,
+                     choice.safe, world.scrollSpeed, (int)held_, world.drift, MainScene::_poRoleControler->GetTeam().size());
+        for (auto& p : world.platforms) if (p.top > -200 && p.top < 1300 && n < 3000) n += std::snprintf(line + n, sizeof line - n, "  [%.0f %.0f @%.0f]", p.left, p.right, p.top);
+        n += std::snprintf(line + n, sizeof line - n, "\n");
+        for (auto& h : world.hazards) if (n < 3900) n += std::snprintf(line + n, sizeof line - n, "  H%d [%.0f %.0f %.0f %.0f] a%d w%.1f-%.1f\n", h.kind, h.box.left, h.box.right, h.box.bottom, h.box.top, h.always, h.windows[0][0], h.windows[0][1]);
+        ring.push_back(line);
+        if (ring.size() > 40) ring.erase(ring.begin());
+        size_t team = MainScene::_poRoleControler->GetTeam().size();
+        if (team < lastTeam) { std::fprintf(stderr, "DEATH\n"); for (size_t i = 0; i < ring.size(); i += 8) std::fputs(ring[i].c_str(), stderr); std::fputs(ring.back().c_str(), stderr);}
+        lastTeam = team;
+    }
+    Side side = choice.move == BotPlanner::Move::Left    ? Side::Left
+                : choice.move == BotPlanner::Move::Right ? Side::Right
+                                                         : Side::None;
+    if (held_ != Side::None && side != held_ && choice.move != BotPlanner::Move::Stay) {
+        // Keep going the way already taken unless the other way is clearly better.
+        BotPlanner::Choice kept = planner_.score(
+            world, held_ == Side::Left ? BotPlanner::Move::Left : BotPlanner::Move::Right);
+        if (kept.safe == choice.safe && kept.score + kTurnMargin >= choice.score)
+            side = held_;
+    }
+    hold(side);
+}
+
+void AutoPlayer::tally(bool playing) {
+    if (!playing) {
+        if (tallying_ && std::getenv("BOT_DEBUG")) { std::fprintf(stderr, "END\n"); for (size_t i = 0; i < ring.size(); i += 8) std::fputs(ring[i].c_str(), stderr); if (!ring.empty()) std::fputs(ring.back().c_str(), stderr); ring.clear(); }
+        if (tallying_)
+            kills_.observe(nullptr, {}, {});
+        tallying_ = false;
+        kills_.startRun();
+        return;
+    }
+    tallying_ = true;
+    BotWorld world;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    if (!BotWorld::read(world)) {
+        kills_.observe(nullptr, xs, ys);
+        return;
+    }
+    for (Role* role : MainScene::_poRoleControler->GetTeam()) {
+        const engine::Vec2 at = role->convertToWorldSpace(engine::Vec2());
+        xs.push_back(at.x);
+        ys.push_back(at.y);
+    }
+    kills_.observe(&world, xs, ys);
 }
 
 void AutoPlayer::beforeFrame() {
@@ -220,6 +211,7 @@ void AutoPlayer::beforeFrame() {
     }
     MainScene* main = runningMainScene();
     GameState state = MyGameStateMgr::GetInstance()->GetGameState();
+    tally(main && state == GameState_Play);
     if (!main || state != GameState_Play)
         hold(Side::None);
     if (!main) {
