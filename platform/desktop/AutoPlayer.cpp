@@ -178,7 +178,7 @@ void AutoPlayer::steerCarefully() {
 
 void AutoPlayer::tally(bool playing) {
     if (!playing) {
-        if (tallying_ && std::getenv("BOT_DEBUG")) { std::fprintf(stderr, "END\n"); for (size_t i = 0; i < ring.size(); i += 8) std::fputs(ring[i].c_str(), stderr); if (!ring.empty()) std::fputs(ring.back().c_str(), stderr); ring.clear(); }
+        if (tallying_ && std::getenv("BOT_DEBUG")) { std::fprintf(stderr, "END\n"); for (size_t i = 0; i < ring.size(); i += 1) std::fputs(ring[i].c_str(), stderr); if (!ring.empty()) std::fputs(ring.back().c_str(), stderr); ring.clear(); }
         if (tallying_)
             kills_.observe(nullptr, {}, {});
         tallying_ = false;

@@ -19,6 +19,8 @@ constexpr float kFenceMargin = 15.0f;
 // A landing this close to the bottom edge leaves no time to walk off before the fall ends
 // there, and the fall itself is only estimated.
 constexpr float kBottomMargin = 80.0f;
+// How far past an edge a leader may already fall.
+constexpr float kNearDrop = 5.0f;
 // A push slower than this leaves a leader that holds nothing where it is.
 constexpr float kStillDrift = 10.0f;
 // Below this height a landing platform leaves little room under it.
@@ -69,8 +71,11 @@ bool BotPlanner::leg(const BotWorld& world, int platform, float x, float toX, fl
         return false;
     gain = rewardsIn(world, walk);
 
+    // The leader leaves the edge somewhere between just past it and the drop offset; both
+    // ends of that stretch must fall onto the same platform.
     landingOn = world.landing(toX, on.top);
-    if (landingOn < 0)
+    const float nearX = toX < x ? on.left - kNearDrop : on.right + kNearDrop;
+    if (landingOn < 0 || world.landing(nearX, on.top) != landingOn)
         return false;
     const BotWorld::Platform& below = world.platforms[landingOn];
     const float height = on.top - below.top;

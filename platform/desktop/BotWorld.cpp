@@ -260,7 +260,7 @@ int BotWorld::landing(float x, float from) const {
     int best = -1;
     for (std::size_t i = 0; i < platforms.size(); ++i) {
         const Platform& platform = platforms[i];
-        if (platform.top >= from - 5.0f || x < platform.left - 12.0f || x > platform.right + 12.0f)
+        if (platform.top >= from - 5.0f || x < platform.left - 4.0f || x > platform.right + 4.0f)
             continue;
         if (best < 0 || platform.top > platforms[best].top)
             best = static_cast<int>(i);
