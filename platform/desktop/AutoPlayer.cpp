@@ -142,7 +142,7 @@ void AutoPlayer::steerAtRandom() {
 
 void AutoPlayer::steerCarefully() {
     BotWorld world;
-    if (!BotWorld::read(world) || world.leaderFalling) {
+    if (!BotWorld::read(world)) {
         hold(Side::None);
         return;
     }
@@ -158,10 +158,14 @@ void AutoPlayer::steerCarefully() {
         n += std::snprintf(line + n, sizeof line - n, "\n");
         for (auto& h : world.hazards) if (n < 3900) n += std::snprintf(line + n, sizeof line - n, "  H%d [%.0f %.0f %.0f %.0f] a%d w%.1f-%.1f\n", h.kind, h.box.left, h.box.right, h.box.bottom, h.box.top, h.always, h.windows[0][0], h.windows[0][1]);
         ring.push_back(line);
-        if (ring.size() > 40) ring.erase(ring.begin());
+        if (ring.size() > 400) ring.erase(ring.begin());
         size_t team = MainScene::_poRoleControler->GetTeam().size();
         if (team < lastTeam) { std::fprintf(stderr, "DEATH\n"); for (size_t i = 0; i < ring.size(); i += 8) std::fputs(ring[i].c_str(), stderr); std::fputs(ring.back().c_str(), stderr);}
         lastTeam = team;
+    }
+    if (world.leaderFalling) {
+        hold(Side::None);
+        return;
     }
     Side side = choice.move == BotPlanner::Move::Left    ? Side::Left
                 : choice.move == BotPlanner::Move::Right ? Side::Right

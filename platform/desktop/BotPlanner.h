@@ -4,9 +4,11 @@
 
 // Chooses where the leader goes like a careful player: it looks a few drops ahead from the
 // platform under the leader (off the left edge, off the right edge, or a short wait first),
-// refuses any way that walks into a trap, falls through one while it fires, lands on nothing
-// or is carried into the fence, and among the rest prefers the deepest landing reached
-// soonest, with keys and partners on the way.
+// weighs what each way risks (walking into a trap, falling through one while it fires,
+// landing on nothing or too low, being carried into the fence) and among the safest prefers
+// the lowest landing reached soonest, with keys and partners on the way. When every way is
+// risky it still takes the least risky one: waiting for a certain death is never chosen over
+// a likely one.
 class BotPlanner {
   public:
     enum class Move { Stay, Left, Right };
@@ -27,15 +29,23 @@ class BotPlanner {
     // The leader's half width and height as the traps see it.
     static constexpr float kHalfWidth = 18.0f;
     static constexpr float kHeight = 62.0f;
+    // What a sure death costs; other risks cost a part of it.
+    static constexpr float kDeath = 1.0e6f;
 
   private:
-    // The best score reachable from standing on `platform` at x, t seconds from now.
+    // The best value reachable from standing on `platform` at x, t seconds from now; `risk`
+    // is what that best way risks.
     float explore(const BotWorld& world, int platform, float x, float t, int depth,
-                  bool& safe) const;
-    // Walking on `platform` from x to `toX` starting at t, then falling; the score of that leg
-    // (without what follows), its landing platform, and when it lands.
-    bool leg(const BotWorld& world, int platform, float x, float toX, float t, float& gain,
-             int& landingOn, float& landingX, float& landingT) const;
-    bool walkSafe(const BotWorld& world, const BotWorld::Box& box, float from, float to) const;
+                  float& risk) const;
+    // Walking on `platform` from x to `toX` starting at t, then falling: what it collects, what
+    // it risks, where and when it lands (-1: on nothing).
+    void leg(const BotWorld& world, int platform, float x, float toX, float t, float& gain,
+             float& risk, int& landingOn, float& landingT) const;
+    // Waiting on the platform from t to `until`: what it risks.
+    float waitRisk(const BotWorld& world, int platform, float x, float t, float until) const;
+    // The risk of the first trap the box meets while it is deadly between the two times.
+    float trapRisk(const BotWorld& world, const BotWorld::Box& box, float from, float to) const;
     float rewardsIn(const BotWorld& world, const BotWorld::Box& box) const;
+    // Where the leader leaves the platform on that side, false when a wall is in the way.
+    bool exitOf(const BotWorld& world, const BotWorld::Platform& on, bool left, float& toX) const;
 };

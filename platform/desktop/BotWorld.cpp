@@ -27,6 +27,7 @@
 #include "Classes/Team/NodeTag.h"
 #include "Classes/Team/Role.h"
 #include "Classes/World/BricklePlatForm.h"
+#include "Classes/World/RotatePlatForm.h"
 #include "Classes/World/SegmentControler.h"
 #include "Classes/World/WalkArea.h"
 #include "engine/layout/Timeline.h"
@@ -89,6 +90,7 @@ bool platformOf(WalkArea* area, BotWorld::Platform& out) {
     out.right = centre.x + right;
     out.top = centre.y + WalkArea::_PLATFORM_HEIGHT / 2;
     out.crumbling = dynamic_cast<BricklePlatForm*>(area) != nullptr;
+    out.tilting = dynamic_cast<RotatePlatForm*>(area) != nullptr;
     return true;
 }
 
@@ -275,7 +277,8 @@ void BotWorld::mergePlatforms() {
     std::vector<Platform> merged;
     for (const Platform& platform : platforms) {
         if (!merged.empty() && std::fabs(merged.back().top - platform.top) < 2.0f &&
-            merged.back().crumbling == platform.crumbling &&
+            merged.back().crumbling == platform.crumbling && !platform.tilting &&
+            !merged.back().tilting &&
             platform.left <= merged.back().right + 4.0f) {
             merged.back().right = std::max(merged.back().right, platform.right);
             continue;

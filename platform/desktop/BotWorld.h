@@ -21,6 +21,7 @@ struct BotWorld {
         float right = 0.0f;
         float top = 0.0f;
         bool crumbling = false;  // bricks that fall soon after the leader lands on them
+        bool tilting = false;    // pushes the leader toward one edge
     };
     // Deadly while any of its windows (seconds from now) is open; `always` for traps that
     // kill whenever touched (spikes, mines, a pressure plate).
