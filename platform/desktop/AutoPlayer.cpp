@@ -160,8 +160,16 @@ void AutoPlayer::steerCarefully() {
         ring.push_back(line);
         if (ring.size() > 400) ring.erase(ring.begin());
         size_t team = MainScene::_poRoleControler->GetTeam().size();
-        if (team < lastTeam) { std::fprintf(stderr, "DEATH\n"); for (size_t i = 0; i < ring.size(); i += 8) std::fputs(ring[i].c_str(), stderr); std::fputs(ring.back().c_str(), stderr);}
+        if (team < lastTeam || !std::getenv("BOT_DEATHS")) {} else { }
+        if (team < lastTeam && std::getenv("BOT_DEATHS")) { for (size_t i = ring.size(); i-- > 0;) if (ring[i].find("stand -1") == std::string::npos) { std::fprintf(stderr, "LASTSTAND %s", ring[i].c_str()); break; } }
+        if (team < lastTeam && !std::getenv("BOT_DEATHS")) { std::fprintf(stderr, "DEATH\n"); for (size_t i = ring.size() > 60 ? ring.size() - 60 : 0; i < ring.size(); i += 6) std::fputs(ring[i].c_str(), stderr); std::fputs(ring.back().c_str(), stderr);}
         lastTeam = team;
+    }
+    {
+        static float lastL = 0, lastR = 0, lastX = 0; static bool was = false;
+        int st = world.standing();
+        if (st >= 0 && !world.leaderFalling) { lastL = world.platforms[st].left; lastR = world.platforms[st].right; lastX = world.leaderX; was = true; }
+        else if (was && std::getenv("BOT_DROPS")) { std::fprintf(stderr, "DROP x %.1f (prev %.1f) platform %.1f..%.1f : %.1f %.1f\n", world.leaderX, lastX, lastL, lastR, world.leaderX - lastL, world.leaderX - lastR); was = false; }
     }
     if (world.leaderFalling) {
         hold(Side::None);

@@ -20,10 +20,12 @@ constexpr float kTopMargin = 15.0f;
 // A landing this close to the bottom edge leaves no time to walk off before the fall ends
 // there, and the fall itself is only estimated.
 constexpr float kBottomMargin = 80.0f;
-// How far past an edge a leader may already fall.
-constexpr float kNearDrop = 5.0f;
 // A push slower than this leaves a leader that holds nothing where it is.
 constexpr float kStillDrift = 10.0f;
+// The run lasts as long as the team does and the shaft brings the floors at its own speed:
+// the safest place is where the most of the shaft is in sight below and the fence is far
+// above.
+constexpr float kBestHeight = 500.0f;
 // Below this height a landing platform leaves little room under it.
 constexpr float kLowLanding = 120.0f;
 // Parts of a sure death: a trap that fires on the way, a drop that may land elsewhere.
@@ -34,8 +36,8 @@ constexpr float kUnsureLandingRisk = 0.2f;
 
 bool BotPlanner::exitOf(const BotWorld& world, const BotWorld::Platform& on, bool left,
                         float& toX) const {
-    toX = left ? on.left - kDropOffset : on.right + kDropOffset;
-    return left ? toX >= world.leftBound : toX <= world.rightBound;
+    toX = left ? on.left - kDropFar : on.right + kDropFar;
+    return left ? on.left - kDropFar >= world.leftBound : on.right + kDropFar <= world.rightBound;
 }
 
 float BotPlanner::trapRisk(const BotWorld& world, const BotWorld::Box& box, float from,
@@ -103,7 +105,7 @@ void BotPlanner::leg(const BotWorld& world, int platform, float x, float toX, fl
     // The leader leaves the edge somewhere between just past it and the drop offset; both
     // ends of that stretch should fall onto the same platform.
     landingOn = world.landing(toX, on.top);
-    const float nearX = toX < x ? on.left - kNearDrop : on.right + kNearDrop;
+    const float nearX = toX < x ? on.left - kDropNear : on.right + kDropNear;
     const int nearLanding = world.landing(nearX, on.top);
     if (landingOn < 0) {
         risk = kDeath;
@@ -123,8 +125,8 @@ void BotPlanner::leg(const BotWorld& world, int platform, float x, float toX, fl
     if (landedAt < kBottomMargin)
         risk = std::max(risk, kDeath * kTrapRisk * (kBottomMargin - landedAt) / kBottomMargin);
     BotWorld::Box fall;
-    fall.left = toX - kHalfWidth;
-    fall.right = toX + kHalfWidth;
+    fall.left = std::min(toX, nearX) - kHalfWidth;
+    fall.right = std::max(toX, nearX) + kHalfWidth;
     fall.bottom = below.top;
     fall.top = on.top + kHeight;
     risk = std::max(risk, trapRisk(world, fall, leaveT, landingT));
@@ -137,7 +139,7 @@ float BotPlanner::explore(const BotWorld& world, int platform, float x, float t,
     // Where the leader is, on screen, when it gets here: the lower the better, with some room
     // left under it for the next drop.
     const float height = on.top + world.scrollSpeed * t;
-    float here = -height;
+    float here = -std::fabs(height - kBestHeight);
     if (height < kLowLanding)
         here -= (kLowLanding - height) * 0.5f;
     risk = 0.0f;

@@ -24,10 +24,12 @@ class BotPlanner {
     // What one first move is worth; a move that cannot be made scores lowest and is unsafe.
     Choice score(const BotWorld& world, Move move) const;
 
-    // How far beyond an edge a walking leader leaves it and falls.
-    static constexpr float kDropOffset = 30.0f;
+    // A walking leader falls once its centre is between these distances past an edge (its box
+    // no longer touches the platform), and falls straight down from there.
+    static constexpr float kDropNear = 10.0f;
+    static constexpr float kDropFar = 23.0f;
     // The leader's half width and height as the traps see it.
-    static constexpr float kHalfWidth = 18.0f;
+    static constexpr float kHalfWidth = 26.0f;
     static constexpr float kHeight = 62.0f;
     // What a sure death costs; other risks cost a part of it.
     static constexpr float kDeath = 1.0e6f;

@@ -48,6 +48,8 @@ constexpr float kTreasureValue = 900.0f;
 constexpr std::uint32_t kSurpriseCategory = 0x080;
 constexpr std::uint32_t kPickupCategory = 0x040;
 constexpr std::uint32_t kPlatformCategory = 0x008;
+// How far beyond a platform's edge a falling leader's centre may be and still land on it.
+constexpr float kCatch = -6.0f;
 
 bool shownAll(const engine::Node* node) {
     for (; node; node = node->getParent()) {
@@ -262,7 +264,8 @@ int BotWorld::landing(float x, float from) const {
     int best = -1;
     for (std::size_t i = 0; i < platforms.size(); ++i) {
         const Platform& platform = platforms[i];
-        if (platform.top >= from - 5.0f || x < platform.left - 4.0f || x > platform.right + 4.0f)
+        // The falling box catches a platform it overlaps by a few points.
+        if (platform.top >= from - 5.0f || x < platform.left - kCatch || x > platform.right + kCatch)
             continue;
         if (best < 0 || platform.top > platforms[best].top)
             best = static_cast<int>(i);
