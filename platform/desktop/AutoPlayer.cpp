@@ -1,11 +1,6 @@
 #include "platform/desktop/AutoPlayer.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <limits>
-#include <string>
+#include <vector>
 
 #include "Classes/Frame/HomeScene.h"
 #include "Classes/Frame/MainScene.h"
@@ -14,16 +9,11 @@
 #include "Classes/Team/Role.h"
 #include "Classes/UI/UINewRole.h"
 #include "Classes/UI/UIResult.h"
-#include "Classes/World/SegmentControler.h"
-#include "Classes/World/WalkArea.h"
-#include "engine/math/Rect.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
 namespace {
-std::vector<std::string> ring;
 
 constexpr int kSteerTouch = 1;
 constexpr int kTapTouch = 2;
@@ -142,39 +132,12 @@ void AutoPlayer::steerAtRandom() {
 
 void AutoPlayer::steerCarefully() {
     BotWorld world;
-    if (!BotWorld::read(world)) {
+    // A falling leader keeps its place whatever is held.
+    if (!BotWorld::read(world) || world.leaderFalling) {
         hold(Side::None);
         return;
     }
     BotPlanner::Choice choice = planner_.choose(world);
-    if (std::getenv("BOT_DEBUG")) {
-        static size_t lastTeam = 0;
-        char line[4096];
-        int n = std::snprintf(line, sizeof line, "f%ld leader %.0f,%.0f stand %d haz %zu rew %zu move %d score %.0f safe %d scroll %.0f held %d drift %.0f team %zu\n",
-                     frame_, world.leaderX, world.leaderY, world.standing(),
-                     world.hazards.size(), world.rewards.size(), (int)choice.move, choice.score,
-                     choice.safe, world.scrollSpeed, (int)held_, world.drift, MainScene::_poRoleControler->GetTeam().size());
-        for (auto& p : world.platforms) if (p.top > -200 && p.top < 1300 && n < 3000) n += std::snprintf(line + n, sizeof line - n, "  [%.0f %.0f @%.0f]", p.left, p.right, p.top);
-        n += std::snprintf(line + n, sizeof line - n, "\n");
-        for (auto& h : world.hazards) if (n < 3900) n += std::snprintf(line + n, sizeof line - n, "  H%d [%.0f %.0f %.0f %.0f] a%d w%.1f-%.1f\n", h.kind, h.box.left, h.box.right, h.box.bottom, h.box.top, h.always, h.windows[0][0], h.windows[0][1]);
-        ring.push_back(line);
-        if (ring.size() > 400) ring.erase(ring.begin());
-        size_t team = MainScene::_poRoleControler->GetTeam().size();
-        if (team < lastTeam || !std::getenv("BOT_DEATHS")) {} else { }
-        if (team < lastTeam && std::getenv("BOT_DEATHS")) { for (size_t i = ring.size(); i-- > 0;) if (ring[i].find("stand -1") == std::string::npos) { std::fprintf(stderr, "LASTSTAND %s", ring[i].c_str()); break; } }
-        if (team < lastTeam && !std::getenv("BOT_DEATHS")) { std::fprintf(stderr, "DEATH\n"); for (size_t i = ring.size() > 60 ? ring.size() - 60 : 0; i < ring.size(); i += 6) std::fputs(ring[i].c_str(), stderr); std::fputs(ring.back().c_str(), stderr);}
-        lastTeam = team;
-    }
-    {
-        static float lastL = 0, lastR = 0, lastX = 0; static bool was = false;
-        int st = world.standing();
-        if (st >= 0 && !world.leaderFalling) { lastL = world.platforms[st].left; lastR = world.platforms[st].right; lastX = world.leaderX; was = true; }
-        else if (was && std::getenv("BOT_DROPS")) { std::fprintf(stderr, "DROP x %.1f (prev %.1f) platform %.1f..%.1f : %.1f %.1f\n", world.leaderX, lastX, lastL, lastR, world.leaderX - lastL, world.leaderX - lastR); was = false; }
-    }
-    if (world.leaderFalling) {
-        hold(Side::None);
-        return;
-    }
     Side side = choice.move == BotPlanner::Move::Left    ? Side::Left
                 : choice.move == BotPlanner::Move::Right ? Side::Right
                                                          : Side::None;
@@ -190,7 +153,6 @@ void AutoPlayer::steerCarefully() {
 
 void AutoPlayer::tally(bool playing) {
     if (!playing) {
-        if (tallying_ && std::getenv("BOT_DEBUG")) { std::fprintf(stderr, "END\n"); for (size_t i = 0; i < ring.size(); i += 1) std::fputs(ring[i].c_str(), stderr); if (!ring.empty()) std::fputs(ring.back().c_str(), stderr); ring.clear(); }
         if (tallying_)
             kills_.observe(nullptr, {}, {});
         tallying_ = false;

@@ -9,7 +9,7 @@ constexpr float kGravity = 1960.0f;
 // How far the planner looks: drops from the platform under the leader.
 constexpr int kDepth = 3;
 // Risks further ahead count less: the world will have changed by then.
-constexpr float kAheadWeight = 0.6f;
+constexpr float kAheadWeight = 0.25f;
 // A short wait before leaving.
 constexpr float kWait = 0.35f;
 // Longer waits considered further ahead, for the way down to come up.
@@ -30,6 +30,7 @@ constexpr float kBestHeight = 500.0f;
 constexpr float kLowLanding = 120.0f;
 // Parts of a sure death: a trap that fires on the way, a drop that may land elsewhere.
 constexpr float kTrapRisk = 0.5f;
+constexpr float kSureTrapRisk = 0.9f;
 constexpr float kUnsureLandingRisk = 0.2f;
 
 }  // namespace
@@ -51,7 +52,7 @@ float BotPlanner::trapRisk(const BotWorld& world, const BotWorld::Box& box, floa
             at.bottom -= world.scrollSpeed * to;
         }
         if (at.overlaps(box) && hazard.deadlyBetween(from, to))
-            return kDeath * kTrapRisk;
+            return kDeath * (hazard.always ? kSureTrapRisk : kTrapRisk);
     }
     return 0.0f;
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Items/Surprise.h"
@@ -104,12 +102,6 @@ void KillTally::observe(const BotWorld* world, const std::vector<float>& roleXs,
         for (int i = 0; i < 4; ++i) {
             rises[i] = now[i] > last_[i] ? static_cast<int>(now[i] - last_[i]) : 0;
             any = any || rises[i] > 0;
-        }
-        if (any && std::getenv("BOT_DEBUG")) {
-            std::fprintf(stderr, "KILL rises %d %d %d %d roles", rises[0], rises[1], rises[2], rises[3]);
-            for (std::size_t i = 0; i < roleXs_.size(); ++i) std::fprintf(stderr, " (%.0f,%.0f)", roleXs_[i], roleYs_[i]);
-            for (auto& h : hazards_) std::fprintf(stderr, " H%d[%.0f %.0f %.0f %.0f]", h.kind, h.box.left, h.box.right, h.box.bottom, h.box.top);
-            std::fprintf(stderr, "\n");
         }
         if (any)
             attribute(rises);
