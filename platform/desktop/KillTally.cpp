@@ -108,9 +108,13 @@ void KillTally::observe(const BotWorld* world, const std::vector<float>& roleXs,
     }
     last_ = now;
     haveLast_ = true;
-    if (!world)
-        return;
-    hazards_ = world->hazards;
+    if (world)
+        see(*world, roleXs, roleYs);
+}
+
+void KillTally::see(const BotWorld& world, const std::vector<float>& roleXs,
+                    const std::vector<float>& roleYs) {
+    hazards_ = world.hazards;
     roleXs_ = roleXs;
     roleYs_ = roleYs;
 }

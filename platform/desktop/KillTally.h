@@ -32,7 +32,10 @@ class KillTally {
     // then this frame's picture; a null world (the run just ended) keeps the last picture.
     void observe(const BotWorld* world, const std::vector<float>& roleXs,
                  const std::vector<float>& roleYs);
-    // Attribution without the game: `rises` are the three groups' and the fence's increases.
+    // The parts of observe, without the game: remembers the roles and traps of a frame, and
+    // gives out kills by the rises of the three groups' and the fence's counters since then.
+    void see(const BotWorld& world, const std::vector<float>& roleXs,
+             const std::vector<float>& roleYs);
     void attribute(const std::array<int, 4>& rises);
 
     const std::array<long, Cause_Count>& totals() const { return totals_; }
