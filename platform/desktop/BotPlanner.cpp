@@ -82,8 +82,8 @@ float BotPlanner::waitRisk(const BotWorld& world, int platform, float x, float t
     return trapRisk(world, stand, t, until);
 }
 
-void BotPlanner::leg(const BotWorld& world, int platform, float x, float toX, float t,
-                     float& gain, float& risk, int& landingOn, float& landingT) const {
+void BotPlanner::leg(const BotWorld& world, int platform, float x, float toX, float t, float& gain,
+                     float& risk, int& landingOn, float& landingT) const {
     const BotWorld::Platform& on = world.platforms[platform];
     gain = 0.0f;
     risk = 0.0f;
@@ -210,8 +210,7 @@ BotPlanner::Choice BotPlanner::score(const BotWorld& world, Move move) const {
         int next = -1;
         leg(world, platform, x, toX, 0.0f, gain, legRisk, next, nextT);
         float aheadRisk = 0.0f;
-        value = gain + (next < 0 ? 0.0f
-                                 : explore(world, next, toX, nextT, kDepth - 1, aheadRisk));
+        value = gain + (next < 0 ? 0.0f : explore(world, next, toX, nextT, kDepth - 1, aheadRisk));
         risk = std::max(legRisk, aheadRisk * kAheadWeight);
     } else if (std::fabs(world.drift) > kStillDrift) {
         // A tilting platform carries a leader that holds nothing toward its low edge.

@@ -140,8 +140,8 @@ void readSurprise(Surprise* surprise, engine::PhysicsBody* body, float screenWid
     const engine::Vec2 at = body->getPosition();
     if (auto* money = dynamic_cast<Surprise_Money*>(surprise)) {
         if (money->IsCollectable())
-            out.rewards.push_back({boxAround(at, MONEY_BODY_SIZE.width, MONEY_BODY_SIZE.height),
-                                   kKeyValue});
+            out.rewards.push_back(
+                {boxAround(at, MONEY_BODY_SIZE.width, MONEY_BODY_SIZE.height), kKeyValue});
         return;
     }
     if (auto* origin = dynamic_cast<Surprise_Origin*>(surprise)) {
@@ -265,7 +265,8 @@ int BotWorld::landing(float x, float from) const {
     for (std::size_t i = 0; i < platforms.size(); ++i) {
         const Platform& platform = platforms[i];
         // The falling box catches a platform it overlaps by a few points.
-        if (platform.top >= from - 5.0f || x < platform.left - kCatch || x > platform.right + kCatch)
+        if (platform.top >= from - 5.0f || x < platform.left - kCatch ||
+            x > platform.right + kCatch)
             continue;
         if (best < 0 || platform.top > platforms[best].top)
             best = static_cast<int>(i);
@@ -281,8 +282,7 @@ void BotWorld::mergePlatforms() {
     for (const Platform& platform : platforms) {
         if (!merged.empty() && std::fabs(merged.back().top - platform.top) < 2.0f &&
             merged.back().crumbling == platform.crumbling && !platform.tilting &&
-            !merged.back().tilting &&
-            platform.left <= merged.back().right + 4.0f) {
+            !merged.back().tilting && platform.left <= merged.back().right + 4.0f) {
             merged.back().right = std::max(merged.back().right, platform.right);
             continue;
         }

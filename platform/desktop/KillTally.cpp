@@ -32,9 +32,9 @@ float distanceTo(const BotWorld::Box& box, float x, float y) {
 }  // namespace
 
 const char* KillTally::name(int cause) {
-    static const char* const kNames[Cause_Count] = {
-        "thorn", "landmine", "trigger", "laser", "ghost", "flamethrower", "arrow", "fireball",
-        "fence"};
+    static const char* const kNames[Cause_Count] = {"thorn", "landmine", "trigger",
+                                                    "laser", "ghost",    "flamethrower",
+                                                    "arrow", "fireball", "fence"};
     return cause >= 0 && cause < Cause_Count ? kNames[cause] : "unknown";
 }
 

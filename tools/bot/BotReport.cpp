@@ -218,10 +218,10 @@ void report(const char* title, const std::map<long, SeedResult>& results, bool p
             kills[i] += result.kills[i];
     }
     const int best = floors.empty() ? 0 : *std::max_element(floors.begin(), floors.end());
-    std::printf("%s: %zu runs over %zu seeds: floors median %.1f best %d; runs reaching floor "
-                "150: %ld; keys %ld, rescued %ld",
-                title, floors.size(), results.size(), median(floors), best, reached150, keys,
-                rescued);
+    std::printf(
+        "%s: %zu runs over %zu seeds: floors median %.1f best %d; runs reaching floor "
+        "150: %ld; keys %ld, rescued %ld",
+        title, floors.size(), results.size(), median(floors), best, reached150, keys, rescued);
     if (failed)
         std::printf("; %ld seeds did not finish", failed);
     std::printf("\n  deaths by cause:");

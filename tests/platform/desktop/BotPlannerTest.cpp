@@ -56,8 +56,8 @@ TEST_F(BotPlannerTest, WalksAwayFromSpikesOnItsWayAndFromSpikesItWouldLandOn) {
 
 TEST_F(BotPlannerTest, NeverDropsWhereNothingCatchesItNorThroughAWallNorOntoAnEdge) {
     // Nothing under the left edge at all.
-    world_.platforms = {{220.0f, 420.0f, 560.0f}, {380.0f, 540.0f, 400.0f},
-                        {300.0f, 560.0f, 220.0f}};
+    world_.platforms = {
+        {220.0f, 420.0f, 560.0f}, {380.0f, 540.0f, 400.0f}, {300.0f, 560.0f, 220.0f}};
     EXPECT_FALSE(planner_.score(world_, Move::Left).safe);
     EXPECT_EQ(planner_.choose(world_).move, Move::Right);
 
@@ -73,8 +73,10 @@ TEST_F(BotPlannerTest, NeverDropsWhereNothingCatchesItNorThroughAWallNorOntoAnEd
 }
 
 TEST_F(BotPlannerTest, AvoidsALandingTooCloseToTheBottomEdge) {
-    world_.platforms = {{220.0f, 420.0f, 160.0f}, {100.0f, 260.0f, 10.0f},
-                        {380.0f, 540.0f, 80.0f}, {80.0f, 560.0f, -300.0f}};
+    world_.platforms = {{220.0f, 420.0f, 160.0f},
+                        {100.0f, 260.0f, 10.0f},
+                        {380.0f, 540.0f, 80.0f},
+                        {80.0f, 560.0f, -300.0f}};
     world_.leaderY = 182.0f;
     world_.scrollSpeed = 0.0f;
     // Both ways land low; the left one below any safe margin.
@@ -144,8 +146,11 @@ TEST_F(BotPlannerTest, OnATiltingPlatformHoldingNothingMeansSlidingTowardItsLowE
 TEST(BotWorldTest, RowsOfBricksAreOnePlatformAndLandingsAreTheFirstPlatformBelow) {
     BotWorld world;
     BotWorld::Platform brick{100.0f, 160.0f, 300.0f, true};
-    world.platforms = {brick, {160.0f, 220.0f, 300.0f, true}, {220.0f, 280.0f, 300.0f, true},
-                       {300.0f, 400.0f, 300.0f}, {100.0f, 400.0f, 100.0f}};
+    world.platforms = {brick,
+                       {160.0f, 220.0f, 300.0f, true},
+                       {220.0f, 280.0f, 300.0f, true},
+                       {300.0f, 400.0f, 300.0f},
+                       {100.0f, 400.0f, 100.0f}};
     world.mergePlatforms();
     ASSERT_EQ(world.platforms.size(), 3u);
     EXPECT_FLOAT_EQ(world.platforms[0].left, 100.0f);
