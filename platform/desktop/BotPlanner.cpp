@@ -20,6 +20,10 @@ constexpr float kTopMargin = 15.0f;
 // A landing this close to the bottom edge leaves no time to walk off before the fall ends
 // there, and the fall itself is only estimated.
 constexpr float kBottomMargin = 80.0f;
+// A falling leader surely lands on a platform when its centre is this far inside the edges,
+// and may land on one when it is up to this far outside.
+constexpr float kSureCatch = 6.0f;
+constexpr float kCornerCatch = 20.0f;
 // A push slower than this leaves a leader that holds nothing where it is.
 constexpr float kStillDrift = 10.0f;
 // The run lasts as long as the team does and the shaft brings the floors at its own speed:
@@ -100,19 +104,26 @@ void BotPlanner::leg(const BotWorld& world, int platform, float x, float toX, fl
         risk = kDeath;
         return;
     }
-    risk = trapRisk(world, walk, t, leaveT);
+    // The followers leave the same edge later, higher up.
+    if (walk.top + world.scrollSpeed * (leaveT + world.trail) > world.screenHeight - kTopMargin)
+        risk = kDeath * kTrapRisk;
+    risk = std::max(risk, trapRisk(world, walk, t, leaveT));
     gain = rewardsIn(world, walk);
 
-    // The leader leaves the edge somewhere between just past it and the drop offset; both
-    // ends of that stretch should fall onto the same platform.
-    landingOn = world.landing(toX, on.top);
+    // The leader leaves the edge somewhere between just past it and the drop offset, and a
+    // falling box may catch a platform by its corner: the drop is sure when every end of that
+    // stretch, with or without the corners, comes down on the same platform.
     const float nearX = toX < x ? on.left - kDropNear : on.right + kDropNear;
-    const int nearLanding = world.landing(nearX, on.top);
+    const int sureFar = world.landing(toX, on.top, -kSureCatch);
+    const int sureNear = world.landing(nearX, on.top, -kSureCatch);
+    const int cornerFar = world.landing(toX, on.top, kCornerCatch);
+    const int cornerNear = world.landing(nearX, on.top, kCornerCatch);
+    landingOn = sureFar >= 0 ? sureFar : cornerFar;
     if (landingOn < 0) {
         risk = kDeath;
         return;
     }
-    if (nearLanding != landingOn)
+    if (sureNear != sureFar || cornerFar != sureFar || cornerNear != sureFar)
         risk = std::max(risk, kDeath * kUnsureLandingRisk);
     const BotWorld::Platform& below = world.platforms[landingOn];
     const float height = on.top - below.top;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/OriginData.h"
 #include "Classes/Data/RoleData.h"
 #include "Classes/Data/TrapData.h"
@@ -48,8 +49,6 @@ constexpr float kTreasureValue = 900.0f;
 constexpr std::uint32_t kSurpriseCategory = 0x080;
 constexpr std::uint32_t kPickupCategory = 0x040;
 constexpr std::uint32_t kPlatformCategory = 0x008;
-// How far beyond a platform's edge a falling leader's centre may be and still land on it.
-constexpr float kCatch = -6.0f;
 
 bool shownAll(const engine::Node* node) {
     for (; node; node = node->getParent()) {
@@ -260,13 +259,11 @@ int BotWorld::standing() const {
     return best;
 }
 
-int BotWorld::landing(float x, float from) const {
+int BotWorld::landing(float x, float from, float reach) const {
     int best = -1;
     for (std::size_t i = 0; i < platforms.size(); ++i) {
         const Platform& platform = platforms[i];
-        // The falling box catches a platform it overlaps by a few points.
-        if (platform.top >= from - 5.0f || x < platform.left - kCatch ||
-            x > platform.right + kCatch)
+        if (platform.top >= from - 5.0f || x < platform.left - reach || x > platform.right + reach)
             continue;
         if (best < 0 || platform.top > platforms[best].top)
             best = static_cast<int>(i);
@@ -319,6 +316,9 @@ bool BotWorld::read(BotWorld& out) {
             out.immunity |= immunityBit(kind);
     }
     out.drift = team->_fDrift;
+    const std::size_t followers = team->GetTeam().size() > 0 ? team->GetTeam().size() - 1 : 0;
+    const int level = MyPlayerDataMgr::GetInstance()->_iNowLevel;
+    out.trail = static_cast<float>(followers * MySpeedMgr::FollowDelayOfLevel(level)) / 60.0f;
     collectPlatforms(MainScene::_poSegmentControler, out.platforms);
     out.mergePlatforms();
     for (engine::PhysicsBody* body : scene->getPhysicsWorld()->getAllBodies()) {

@@ -46,6 +46,9 @@ struct BotWorld {
     float runSpeed = 200.0f;     // the leader's walking speed, points per second
     float scrollSpeed = 100.0f;  // the shaft's speed upward, points per second
     float drift = 0.0f;          // a tilting platform's push on the leader, points per second
+    // How long the last follower takes to reach where the leader is now, in seconds: the
+    // followers walk the leader's path that much later, carried that much higher.
+    float trail = 0.0f;
     float leftBound = 75.0f;     // the leader's walking limits
     float rightBound = 565.0f;
     float screenHeight = 1136.0f;
@@ -56,8 +59,10 @@ struct BotWorld {
 
     // The platform the leader stands on, or -1.
     int standing() const;
-    // The platform a body dropped at x from height `from` lands on, or -1.
-    int landing(float x, float from) const;
+    // The first platform below `from` that a body dropped at x lands on, or -1: `reach` is
+    // how far beyond a platform's edges the body's centre may be (negative: how far inside it
+    // must be).
+    int landing(float x, float from, float reach) const;
 
     // Joins pieces that touch at the same height (a row of bricks) into one platform.
     void mergePlatforms();
