@@ -9,7 +9,7 @@ constexpr float kGravity = 1960.0f;
 // How far the planner looks: drops from the platform under the leader.
 constexpr int kDepth = 3;
 // Risks further ahead count less: the world will have changed by then.
-constexpr float kAheadWeight = 0.25f;
+constexpr float kAheadWeight = 0.6f;
 // A short wait before leaving.
 constexpr float kWait = 0.35f;
 // Longer waits considered further ahead, for the way down to come up.
@@ -76,13 +76,13 @@ float BotPlanner::waitRisk(const BotWorld& world, int platform, float x, float t
     // Bricks fall, and a tilting platform pushes a leader that holds nothing off its edge.
     if (on.crumbling || on.tilting)
         return kDeath * kTrapRisk;
-    if (on.top + kHeight + world.scrollSpeed * until > world.screenHeight - kTopMargin)
+    if (on.top + world.height + world.scrollSpeed * until > world.screenHeight - kTopMargin)
         return kDeath;
     BotWorld::Box stand;
-    stand.left = x - kHalfWidth;
-    stand.right = x + kHalfWidth;
+    stand.left = x - world.halfWidth;
+    stand.right = x + world.halfWidth;
     stand.bottom = on.top;
-    stand.top = on.top + kHeight;
+    stand.top = on.top + world.height;
     return trapRisk(world, stand, t, until);
 }
 
@@ -95,10 +95,10 @@ void BotPlanner::leg(const BotWorld& world, int platform, float x, float toX, fl
     const float speed = toX < x ? world.runSpeed - world.drift : world.runSpeed + world.drift;
     const float leaveT = t + std::fabs(toX - x) / std::max(30.0f, speed);
     BotWorld::Box walk;
-    walk.left = std::min(x, toX) - kHalfWidth;
-    walk.right = std::max(x, toX) + kHalfWidth;
+    walk.left = std::min(x, toX) - world.halfWidth;
+    walk.right = std::max(x, toX) + world.halfWidth;
     walk.bottom = on.top;
-    walk.top = on.top + kHeight;
+    walk.top = on.top + world.height;
     // Carried into the fence above before reaching the edge.
     if (walk.top + world.scrollSpeed * leaveT > world.screenHeight - kTopMargin) {
         risk = kDeath;
@@ -137,10 +137,10 @@ void BotPlanner::leg(const BotWorld& world, int platform, float x, float toX, fl
     if (landedAt < kBottomMargin)
         risk = std::max(risk, kDeath * kTrapRisk * (kBottomMargin - landedAt) / kBottomMargin);
     BotWorld::Box fall;
-    fall.left = std::min(toX, nearX) - kHalfWidth;
-    fall.right = std::max(toX, nearX) + kHalfWidth;
+    fall.left = std::min(toX, nearX) - world.halfWidth;
+    fall.right = std::max(toX, nearX) + world.halfWidth;
     fall.bottom = below.top;
-    fall.top = on.top + kHeight;
+    fall.top = on.top + world.height;
     risk = std::max(risk, trapRisk(world, fall, leaveT, landingT));
     gain += rewardsIn(world, fall);
 }

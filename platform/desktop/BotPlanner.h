@@ -28,9 +28,6 @@ class BotPlanner {
     // no longer touches the platform), and falls straight down from there.
     static constexpr float kDropNear = 10.0f;
     static constexpr float kDropFar = 23.0f;
-    // The leader's half width and height as the traps see it.
-    static constexpr float kHalfWidth = 12.0f;
-    static constexpr float kHeight = 62.0f;
     // What a sure death costs; other risks cost a part of it.
     static constexpr float kDeath = 1.0e6f;
 

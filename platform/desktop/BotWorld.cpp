@@ -310,9 +310,21 @@ bool BotWorld::read(BotWorld& out) {
     out.rightBound = Role::POSITION_RIGHT_BOUND;
     const engine::Size screen = MyScreenMgr::GetInstance()->_oVisibleSize;
     out.screenHeight = screen.height;
+    const float scale = MyPlayerDataMgr::GetInstance()->_fRoleScale;
+    for (const Role* role : team->GetTeam()) {
+        if (const RoleData* row = role->GetRoleData()) {
+            out.halfWidth = std::max(out.halfWidth, row->oSize.width * scale / 2);
+            out.height = std::max(out.height, row->oSize.height * scale);
+        }
+    }
+    // The followers walk where the leader walks: a trap is harmless only to a team that all
+    // resists it.
     for (int kind : {TrapType_Thorn, TrapType_Landmine, TrapType_Trigger, TrapType_Laser,
                      TrapType_Ghost, TrapType_FlameThrower, TrapType_Arrow, TrapType_FireBall}) {
-        if (leader->IsImmunity(immunityBit(kind)))
+        bool all = true;
+        for (const Role* role : team->GetTeam())
+            all = all && role->IsImmunity(immunityBit(kind));
+        if (all)
             out.immunity |= immunityBit(kind);
     }
     out.drift = team->_fDrift;

@@ -49,10 +49,14 @@ struct BotWorld {
     // How long the last follower takes to reach where the leader is now, in seconds: the
     // followers walk the leader's path that much later, carried that much higher.
     float trail = 0.0f;
-    float leftBound = 75.0f;     // the leader's walking limits
+    float leftBound = 75.0f;  // the leader's walking limits
     float rightBound = 565.0f;
     float screenHeight = 1136.0f;
-    int immunity = 0;  // trap immunity bits of the leader
+    // The widest half box and the tallest box of the team: where the leader passes, every
+    // follower passes later.
+    float halfWidth = 12.0f;
+    float height = 62.0f;
+    int immunity = 0;  // trap immunity bits every role of the team has
     std::vector<Platform> platforms;
     std::vector<Hazard> hazards;
     std::vector<Reward> rewards;

@@ -159,7 +159,7 @@ TEST(BotWorldTest, RowsOfBricksAreOnePlatformAndLandingsAreTheFirstPlatformBelow
     EXPECT_FALSE(world.platforms[1].crumbling);
 
     EXPECT_EQ(world.landing(200.0f, 500.0f, 0.0f), 0);
-    EXPECT_EQ(world.landing(290.0f, 500.0f, 0.0f), 2);  // between the two: the floor below
+    EXPECT_EQ(world.landing(290.0f, 500.0f, 0.0f), 2);   // between the two: the floor below
     EXPECT_EQ(world.landing(290.0f, 500.0f, 12.0f), 0);  // unless a corner catches it
     EXPECT_EQ(world.landing(285.0f, 500.0f, -6.0f), 2);
     EXPECT_EQ(world.landing(200.0f, 300.0f, 0.0f), 2);
