@@ -73,14 +73,18 @@ TEST_F(BotPlannerTest, NeverDropsWhereNothingCatchesItNorThroughAWallNorOntoAnEd
 }
 
 TEST_F(BotPlannerTest, AvoidsALandingTooCloseToTheBottomEdge) {
-    world_.platforms = {{220.0f, 420.0f, 160.0f},
-                        {100.0f, 260.0f, 10.0f},
-                        {380.0f, 540.0f, 80.0f},
-                        {80.0f, 560.0f, -300.0f}};
-    world_.leaderY = 182.0f;
-    world_.scrollSpeed = 0.0f;
-    // Both ways land low; the left one below any safe margin.
-    EXPECT_GT(planner_.score(world_, Move::Right).score, planner_.score(world_, Move::Left).score);
+    // Low on the screen: the left way lands just above the bottom edge, the right one with
+    // room to spare; from either, a wait lets the shaft bring the floor up.
+    world_.platforms = {{220.0f, 420.0f, 300.0f},
+                        {100.0f, 260.0f, -120.0f},
+                        {380.0f, 540.0f, 60.0f},
+                        {60.0f, 580.0f, -380.0f}};
+    world_.leaderY = 322.0f;
+    BotPlanner::Choice left = planner_.score(world_, Move::Left);
+    BotPlanner::Choice right = planner_.score(world_, Move::Right);
+    EXPECT_FALSE(left.safe);
+    EXPECT_TRUE(right.safe);
+    EXPECT_EQ(planner_.choose(world_).move, Move::Right);
 }
 
 TEST_F(BotPlannerTest, WaitsForABeamToPassAndGoesBeforeTheNextOne) {
