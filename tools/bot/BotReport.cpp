@@ -182,6 +182,9 @@ std::map<long, SeedResult> playAll(const Settings& settings, AutoPlayer::Style s
         int status = 0;
         waitpid(child.pid, &status, 0);
         results[child.seed] = parse(child.text);
+        // A child that failed after its last line (a sanitizer's report at exit) failed too.
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            results[child.seed].ok = false;
     }
     return results;
 }
