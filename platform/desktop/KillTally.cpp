@@ -32,9 +32,9 @@ float distanceTo(const BotWorld::Box& box, float x, float y) {
 }  // namespace
 
 const char* KillTally::name(int cause) {
-    static const char* const kNames[Cause_Count] = {"thorn", "landmine", "trigger",
-                                                    "laser", "ghost",    "flamethrower",
-                                                    "arrow", "fireball", "fence"};
+    static const char* const kNames[Cause_Count] = {
+        "thorn",        "landmine", "trigger",  "laser",     "ghost",
+        "flamethrower", "arrow",    "fireball", "fence-top", "fence-bottom"};
     return cause >= 0 && cause < Cause_Count ? kNames[cause] : "unknown";
 }
 
@@ -88,7 +88,21 @@ void KillTally::attribute(const std::array<int, 4>& rises) {
             ++totals_[cause];
         }
     }
-    totals_[Cause_Fence] += std::max(0, rises[3]);
+    for (int death = 0; death < rises[3]; ++death) {
+        float nearest = std::numeric_limits<float>::max();
+        int cause = Cause_FenceBottom;
+        for (float y : roleYs_) {
+            if (screenHeight_ - y < nearest) {
+                nearest = screenHeight_ - y;
+                cause = Cause_FenceTop;
+            }
+            if (y < nearest) {
+                nearest = y;
+                cause = Cause_FenceBottom;
+            }
+        }
+        ++totals_[cause];
+    }
 }
 
 void KillTally::observe(const BotWorld* world, const std::vector<float>& roleXs,
@@ -115,6 +129,7 @@ void KillTally::observe(const BotWorld* world, const std::vector<float>& roleXs,
 void KillTally::see(const BotWorld& world, const std::vector<float>& roleXs,
                     const std::vector<float>& roleYs) {
     hazards_ = world.hazards;
+    screenHeight_ = world.screenHeight;
     roleXs_ = roleXs;
     roleYs_ = roleYs;
 }

@@ -8,7 +8,8 @@
 // Counts a run's deaths by what caused them. The game counts kills in three groups (spikes and
 // mines; beams, flames and arrows; ghosts and fireballs) and deaths at the fence; when a
 // group's counter rises, the kill goes to the nearest trap of that group as the last frame saw
-// it, next to the roles as they stood then.
+// it, next to the roles as they stood then; a death at the fence goes to the edge nearest to a
+// role then.
 class KillTally {
   public:
     enum Cause {
@@ -20,7 +21,8 @@ class KillTally {
         Cause_FlameThrower,
         Cause_Arrow,
         Cause_FireBall,
-        Cause_Fence,
+        Cause_FenceTop,     // carried into the top edge
+        Cause_FenceBottom,  // fallen out of the bottom edge
         Cause_Count
     };
     static const char* name(int cause);
@@ -46,5 +48,6 @@ class KillTally {
     std::vector<BotWorld::Hazard> hazards_;
     std::vector<float> roleXs_;
     std::vector<float> roleYs_;
+    float screenHeight_ = 1136.0f;
     std::array<long, Cause_Count> totals_{};
 };

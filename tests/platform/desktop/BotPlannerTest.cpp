@@ -209,11 +209,17 @@ TEST(KillTallyTest, EachKillGoesToTheNearestTrapOfItsCountersGroup) {
     EXPECT_EQ(totals[KillTally::Cause_Thorn], 1);
     EXPECT_EQ(totals[KillTally::Cause_Arrow], 2);
     EXPECT_EQ(totals[KillTally::Cause_Laser], 0);
-    EXPECT_EQ(totals[KillTally::Cause_Fence], 1);
+    // The fence death goes to the edge nearest to a role: the one at 1000, under the top.
+    EXPECT_EQ(totals[KillTally::Cause_FenceTop], 1);
+    EXPECT_EQ(totals[KillTally::Cause_FenceBottom], 0);
 
     // A ghost or fireball kill with none of them in the last picture still counts, as a ghost.
     tally.attribute({0, 0, 1, 0});
     EXPECT_EQ(totals[KillTally::Cause_Ghost], 1);
+
+    tally.see(world, {320.0f}, {60.0f});
+    tally.attribute({0, 0, 0, 2});
+    EXPECT_EQ(totals[KillTally::Cause_FenceBottom], 2);
     EXPECT_STREQ(KillTally::name(KillTally::Cause_FlameThrower), "flamethrower");
 }
 
