@@ -73,6 +73,14 @@ make_seeds() {  # make_seeds TARGET
     sheet_fuzzer) seed "$target" "$root"/Resources/UI/*.plist ;;
     picture_fuzzer) seed "$target" "$root"/Resources/*/*.png ;;
     font_fuzzer) seed "$target" "$root"/Resources/Font/*.ttf ;;
+    replay_file_fuzzer)
+      # Each golden run twice: as it is, and behind the byte that asks for its checksum fixed.
+      for file in "$root"/tests/golden/*.replay; do
+        [[ -f "$file" ]] || continue
+        { printf '\0'; cat "$file"; } > "$dir/$(basename "$file")"
+        { printf '\1'; cat "$file"; } > "$dir/fixed-$(basename "$file")"
+      done
+      ;;
     text_fuzzer)
       # Each text of the text table, behind the four bytes that choose the style.
       if command -v python3 > /dev/null; then

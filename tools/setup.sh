@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev
+  libsqlite3-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev clang-format
   xvfb openjdk-17-jdk-headless
   vorbis-tools

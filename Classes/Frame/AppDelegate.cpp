@@ -24,6 +24,7 @@
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
 #include "Classes/Items/Surprise.h"
+#include "Classes/Platform/FacebookPlugin.h"
 #include "Classes/Platform/MyChartsMgr.h"
 #include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
@@ -86,6 +87,9 @@ void AppDelegate::initContextAttributes() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& roDirector = engine::Director::getInstance();
+
+    if (FacebookPlugin* poFacebook = FacebookPlugin::GetBinding())
+        poFacebook->init();
 
     engine::FileUtils::getInstance().setSearchPaths(
         {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});

@@ -18,7 +18,12 @@
 #include "Classes/Team/NodeTag.h"
 #include "Classes/Team/Role.h"
 #include "Classes/UI/MyUIMgr.h"
+#include "Classes/UI/UIAchievement.h"
+#include "Classes/UI/UILeaderBoard.h"
+#include "Classes/UI/UIFBItf.h"
+#include "Classes/UI/UIFriend.h"
 #include "Classes/UI/UINewRole.h"
+#include "Classes/UI/UIRole.h"
 #include "Classes/World/SegmentControler.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -191,8 +196,16 @@ void MainScene::InitUI() {
         _poWorkFrame->addChild(_poNewRole, _NEW_ROLE_Z_ORDER);
         MyUIMgr::GetInstance()->RegisterUI(UIIndex_NewRole, _poNewRole);
     }
-    // The data-choice, role and tutorial panels come with their own work; until then a new
-    // player goes straight to the menu.
+    _poFBItf = UIFBItf::create();
+    if (_poFBItf) {
+        _poFBItf->setVisible(false);
+        _poWorkFrame->addChild(_poFBItf, _FBITF_Z_ORDER);
+        MyUIMgr::GetInstance()->RegisterUI(UIIndex_FBItf, _poFBItf);
+    }
+    // The tutorial of a player without a name drives the role panel without asking for it.
+    if (MyPlayerDataMgr::GetInstance()->_szName[0] == '\0')
+        InitRoleUI();
+    // The tutorial comes with its own work; until then a new player goes straight to the menu.
 }
 
 void MainScene::InitResultUI() {
@@ -207,12 +220,38 @@ void MainScene::InitResultUI() {
     MyUIMgr::GetInstance()->RegisterUI(UIIndex_Result, _poResult);
 }
 
-// The role, achievement, leaderboard and friends panels are built by their own work; until
-// then the menu buttons that would open them say so and do nothing.
-void MainScene::InitRoleUI() {}
-void MainScene::InitAchievementUI() {}
-void MainScene::InitLeaderBoardUI() {}
-void MainScene::InitFriendUI() {}
+// The role, achievement and leaderboard panels are built on their first request, hidden.
+void MainScene::InitRoleUI() {
+    AddPanelOnce(UIIndex_Role, [] { return static_cast<UIBase*>(UIRole::create()); });
+}
+void MainScene::InitAchievementUI() {
+    AddPanelOnce(UIIndex_Achievement, [] { return static_cast<UIBase*>(UIAchievement::create()); });
+}
+void MainScene::InitLeaderBoardUI() {
+    AddPanelOnce(UIIndex_LeaderBoard, [] { return static_cast<UIBase*>(UILeaderBoard::create()); });
+}
+
+void MainScene::InitFriendUI() {
+    if (_poFriend)
+        return;
+    _poFriend = UIFriend::create();
+    if (!_poFriend)
+        return;
+    _poFriend->setVisible(false);
+    _poWorkFrame->addChild(_poFriend, _FRIEND_Z_ORDER);
+    MyUIMgr::GetInstance()->RegisterUI(UIIndex_Friend, _poFriend);
+}
+
+void MainScene::AddPanelOnce(int iUIIndex, UIBase* (*pfnCreate)()) {
+    if (MyUIMgr::GetInstance()->GetUI(iUIIndex))
+        return;
+    UIBase* poPanel = pfnCreate();
+    if (!poPanel)
+        return;
+    poPanel->setVisible(false);
+    _poWorkFrame->addChild(poPanel, _PANEL_Z_ORDER);
+    MyUIMgr::GetInstance()->RegisterUI(iUIIndex, poPanel);
+}
 
 void MainScene::onRoleClick() {
     InitRoleUI();
@@ -243,8 +282,11 @@ void MainScene::onResultAnimationFinish() {
 void MainScene::onEnter() {
     engine::Node::onEnter();
     if (auto* poScene = dynamic_cast<engine::Scene*>(getParent())) {
-        if (engine::PhysicsWorld* poWorld = poScene->getPhysicsWorld())
+        if (engine::PhysicsWorld* poWorld = poScene->getPhysicsWorld()) {
             poWorld->setAutoStep(false);
+            // The shaft then stands still in the world and only the fence and walls move.
+            poWorld->setFrameNode(MySpeedMgr::GetInstance()->_poScrollLayer);
+        }
     }
     MyAudioDataMgr::GetInstance()->Stop(_SOUND_TITLE_MUSIC);
     MyGameStateMgr::GetInstance()->ChangGameState(GameState_Wait);

@@ -11,6 +11,8 @@ class Scene;
 }  // namespace engine
 class MyRoleControler;
 class SegmentControler;
+class UIFBItf;
+class UIFriend;
 class UINewRole;
 
 // The one scene after the title: the play area's physics frame (the fence that kills beyond
@@ -25,6 +27,10 @@ class MainScene : public engine::Node, public UIStayResidentDelegate, public UIR
     static constexpr int _RESIDENT_Z_ORDER = 50000;
     static constexpr int _RESULT_Z_ORDER = 50000;
     static constexpr int _NEW_ROLE_Z_ORDER = 50002;
+    // The role, achievement and leaderboard panels.
+    static constexpr int _PANEL_Z_ORDER = 50000;
+    static constexpr int _FBITF_Z_ORDER = 50003;
+    static constexpr int _FRIEND_Z_ORDER = 50000;
 
     // A scene with physics (gravity (0, -1960)) holding a new main scene layer; the layer is
     // left out when it cannot be built.
@@ -51,6 +57,8 @@ class MainScene : public engine::Node, public UIStayResidentDelegate, public UIR
     void InitAchievementUI();
     void InitLeaderBoardUI();
     void InitFriendUI();
+    // Builds a panel hidden and registers it, unless its index already has one.
+    void AddPanelOnce(int iUIIndex, UIBase* (*pfnCreate)());
 
     // UIStayResidentDelegate
     void onRoleClick() override;
@@ -82,6 +90,8 @@ class MainScene : public engine::Node, public UIStayResidentDelegate, public UIR
     UIStayResident* _poStayResident = nullptr;
     UIResult* _poResult = nullptr;
     UINewRole* _poNewRole = nullptr;
+    UIFBItf* _poFBItf = nullptr;
+    UIFriend* _poFriend = nullptr;
     engine::EventListenerCustom* _poStateListener = nullptr;
     bool _bEndDelayPending = false;
 };

@@ -13,8 +13,10 @@
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Platform/MyChartsMgr.h"
+#include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
 #include "Classes/UI/MyUIMgr.h"
+#include "engine/app/Device.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
@@ -355,11 +357,7 @@ void UIResult::TouchEvent(engine::Ref* poSender, engine::ui::TouchEventType eTyp
         std::snprintf(szPicture, sizeof(szPicture), _SZ_SHARE_PICTURE,
                       static_cast<int>(lrand48() % 5) + 1);
         MyUIMgr::GetInstance()->_iShareUIIndex = UIIndex_Result;
-        // The Facebook share dialog comes with the Facebook work.
-        MyDebug::Log(LogType_Facebook,
-                     "UIResult: Facebook share of \"%s\" (%s, %s, %s) is not "
-                     "available yet",
-                     szText, _SZ_STORE_URL, _SZ_SHARE_TITLE, szPicture);
+        MyFBMgr::GetInstance()->FBShare(_SZ_STORE_URL, _SZ_SHARE_TITLE, szText, szPicture);
     } else if (poSender == _poTwitter) {
         onShareCompleted();
         poPlatform->ShareToTwitter(poPlayer->_iNowLevel);
@@ -369,7 +367,7 @@ void UIResult::TouchEvent(engine::Ref* poSender, engine::ui::TouchEventType eTyp
         MyRoleAchDataMgr::GetInstance()->UpdateAchievement(AchType_Rate, 1);
         RewardSteps();
         SetVisible(_poFiveStar, false);
-        poPlatform->OpenUrlWithUIWebView(_SZ_STORE_URL);
+        engine::Device::getInstance().openUrl(_SZ_STORE_URL);
     } else if (poSender == _poAdMsgYes || poSender == _poAdMsg2Yes) {
         const bool bCoins = poSender == _poAdMsgYes;
         SetVisible(bCoins ? _poAdMsg : _poAdMsg2, false);

@@ -13,13 +13,16 @@
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Platform/MyChartsMgr.h"
+#include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
 #include "Classes/UI/MyUIMgr.h"
+#include "engine/app/Device.h"
 #include "engine/events/EventCustom.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -297,9 +300,20 @@ void UIStayResident::update(float) {
         SetDiamond(poPlayer->_iDiamond);
         _bDiamondDirty = false;
     }
-    // The invitable-friends wait and the share reward arrive with the Facebook work; the flag
-    // is taken so that a late answer does not pile up.
-    _bShareRewardPending = false;
+    // An invite offer waits for the invitable friends, and, like every dialog a late answer
+    // opens, for the wait state.
+    if (_bWaitInvitableFriends && _eLoginGetType == LoginGetInvite &&
+        MyFBMgr::GetInstance()->_bInvitableReady &&
+        MyGameStateMgr::GetInstance()->_eGameState == GameState_Wait &&
+        _eUIType == StayResident_Wait) {
+        SwithLoginGetUI(LoginGetInvite);
+        ShowLoginGetUI(true);
+        _bWaitInvitableFriends = false;
+    }
+    if (_bShareRewardPending) {
+        onShareCompleted();
+        _bShareRewardPending = false;
+    }
 }
 
 void UIStayResident::SwitchUI(StayResidentUIType eType) {
@@ -337,9 +351,7 @@ void UIStayResident::SwitchUI(StayResidentUIType eType) {
 }
 
 bool UIStayResident::IsDeviceLanguageEnglish() {
-    // The engine has no language query yet; the platform's answer for an unknown language is
-    // English.
-    return true;
+    return engine::Device::getInstance().getCurrentLanguage() == engine::LanguageType::English;
 }
 
 void UIStayResident::ShowTool(bool bOpen) {
@@ -566,7 +578,7 @@ void UIStayResident::TouchEventWait(engine::Ref* poSender, engine::ui::TouchEven
         ShowFriend();
         PlaySound(Sound_Click);
     } else if (poSender == _poGamerButton) {
-        MyPlatformInterface::GetInstance()->OpenUrlWithUIWebView(_SZ_FAN_PAGE_URL);
+        engine::Device::getInstance().openUrl(_SZ_FAN_PAGE_URL);
     } else if (poSender == _poPlayButton) {
         OnPlayClick();
     } else if (_poSummonOK && poSender == _poSummonOK) {
@@ -763,4 +775,209 @@ void UIStayResident::OnNewbieSummonYesClick() {
         _poSummonTimeline->play("animation0", false);
     PlaySound(Sound_Summon);
     CheckAndShowNewRole();
+}
+
+namespace {
+
+const char* const _SZ_LOGIN_GET_LAYOUT = "LogInGet.csb";
+const char* const _SZ_LG_FONT = "DFFN_Y8.TTC";
+const int _TEXT_LG_MESSAGE = 30;
+const int _TEXT_LG_INVITE = 35;
+const int _TEXT_LG_SHARE = 36;
+const char* const _SZ_LG_STORE_URL =
+    "https://play.google.com/store/apps/details?id=org.cryptrail.app";
+const char* const _SZ_LG_PICTURE_BASE = "https://cryptrail.org/share/daily";
+const char* const _SZ_YES_NORMAL = "Resource/UI/Yes-00.png";
+const char* const _SZ_YES_PRESSED = "Resource/UI/Yes-01.png";
+const char* const _SZ_YES_DISABLED = "Resource/UI/Yes-02.png";
+
+void SetTableText(engine::ui::Text* poText, int iTextID) {
+    if (!poText)
+        return;
+    poText->setString(MyTextDataMgr::GetInstance()->GetData(iTextID)->strText);
+    poText->setFontSize(24);
+    poText->setFontName(_SZ_LG_FONT);
+}
+
+}  // namespace
+
+void UIStayResident::InitLoginGetUI() {
+    _bLGChecked = true;
+    _eLoginGetType = LoginGetInvite;
+    _bInviteListOpen = false;
+    _poLoginGetRoot = LoadLayout(_SZ_LOGIN_GET_LAYOUT, "UI_LogInGet");
+    if (!_poLoginGetRoot)
+        return;
+    auto onTouch = [this](engine::Ref* poSender, engine::ui::TouchEventType eType) {
+        TouchEventLoginGet(poSender, eType);
+    };
+    _poLGYes = Find<engine::ui::Button>(_poLoginGetRoot, "LogInGet_Y");
+    _poLGNo = Find<engine::ui::Widget>(_poLoginGetRoot, "LogInGet_N");
+    _poLGClose = Find<engine::ui::Widget>(_poLoginGetRoot, "LogInGet_Close");
+    _poLGCheck = Find<engine::ui::Widget>(_poLoginGetRoot, "LogInGet_Check");
+    _poInviteButton = Find<engine::ui::Widget>(_poLoginGetRoot, "InvitingFriendsButton");
+    for (engine::ui::Widget* poWidget : {static_cast<engine::ui::Widget*>(_poLGYes), _poLGNo,
+                                         _poLGClose, _poLGCheck, _poInviteButton}) {
+        if (poWidget)
+            poWidget->addTouchEventListener(onTouch);
+    }
+    SetTableText(Find<engine::ui::Text>(_poLoginGetRoot, "LogInGet_MS"), _TEXT_LG_MESSAGE);
+    _poLGShareText = Find<engine::ui::Text>(_poLoginGetRoot, "LogInGet_Share");
+    _poInviteList = _poLoginGetRoot->findDescendantByName("InvitingFriends");
+    SetVisible(_poInviteList, false);
+    for (int i = 0; i < _INVITE_ROWS; ++i) {
+        std::string strRow = std::to_string(i + 1);
+        _apoFriendName[i] =
+            Find<engine::ui::Text>(_poLoginGetRoot, ("FriendsName_" + strRow).c_str());
+        _apoFriendCheck[i] =
+            Find<engine::ui::CheckBox>(_poLoginGetRoot, ("FriendsCheck_" + strRow).c_str());
+        if (_apoFriendCheck[i]) {
+            _apoFriendCheck[i]->addEventListener(
+                [this](engine::Ref* poSender, engine::ui::CheckBoxEventType eType) {
+                    TouchEventLGCheckBox(poSender, eType);
+                });
+        }
+    }
+    _poLoginGetRoot->setVisible(false);
+}
+
+void UIStayResident::CheckLoginGet() {
+    MyPlayerDataMgr* poPlayer = MyPlayerDataMgr::GetInstance();
+    if (poPlayer->_szName[0] == '\0')
+        return;
+    std::int64_t lNow = engine::Device::getInstance().getCurrentTime();
+    int iLast = poPlayer->_uLastLoginGetTime;
+    if (iLast < 0)
+        return;  // never offered
+    // The day of the year alone counts: the same day a year later offers nothing.
+    if (engine::Device::getDayOfYear(iLast) == engine::Device::getDayOfYear(lNow))
+        return;
+    if (poPlayer->_szFBID[0] != '\0' && lrand48() % 10 > 2) {
+        _eLoginGetType = LoginGetInvite;
+        MyFBMgr::GetInstance()->FBGetInvitableFriends();
+        _bWaitInvitableFriends = true;
+    } else {
+        _eLoginGetType = LoginGetShare;
+        SwithLoginGetUI(LoginGetShare);
+        ShowLoginGetUI(true);
+    }
+    poPlayer->_uLastLoginGetTime = static_cast<int>(lNow);
+    poPlayer->SaveData();
+}
+
+void UIStayResident::SwithLoginGetUI(LoginGetUIType eType) {
+    _eLoginGetType = eType;
+    SetVisible(_poInviteButton, eType == LoginGetInvite);
+    if (eType != LoginGetInvite) {
+        _bInviteListOpen = false;
+        SetVisible(_poInviteList, false);
+    }
+    SetTableText(_poLGShareText, eType == LoginGetInvite ? _TEXT_LG_INVITE : _TEXT_LG_SHARE);
+}
+
+void UIStayResident::ShowLoginGetUI(bool bShow) {
+    if (bShow && _eLoginGetType == LoginGetInvite) {
+        const std::map<std::string, std::string>& roSelect =
+            MyFBMgr::GetInstance()->GenerateRandomInviteFriends();
+        if (roSelect.empty()) {
+            SwithLoginGetUI(LoginGetShare);
+        } else {
+            int iRow = 0;
+            for (const auto& roEntry : roSelect) {
+                if (iRow == _INVITE_ROWS)
+                    break;
+                if (_apoFriendName[iRow])
+                    _apoFriendName[iRow]->setString(roEntry.second);
+                ++iRow;
+            }
+            for (; iRow < _INVITE_ROWS; ++iRow) {
+                if (_apoFriendName[iRow])
+                    _apoFriendName[iRow]->setString("");
+                if (_apoFriendCheck[iRow])
+                    _apoFriendCheck[iRow]->setSelected(false);
+            }
+        }
+    }
+    SetVisible(_poLoginGetRoot, bShow);
+}
+
+void UIStayResident::EnableLGYesButton(bool bEnable) {
+    if (!_poLGYes)
+        return;
+    if (bEnable) {
+        _poLGYes->loadTextureNormal(_SZ_YES_NORMAL);
+        _poLGYes->loadTexturePressed(_SZ_YES_PRESSED);
+    } else {
+        _poLGYes->loadTextureNormal(_SZ_YES_DISABLED);
+        _poLGYes->loadTexturePressed(_SZ_YES_DISABLED);
+    }
+    _poLGYes->setEnabled(bEnable);
+}
+
+void UIStayResident::TouchEventLoginGet(engine::Ref* poSender, engine::ui::TouchEventType eType) {
+    if (!IsEnded(eType))
+        return;
+    if (poSender == _poLGYes) {
+        if (_eLoginGetType == LoginGetInvite) {
+            InviteFriends();
+        } else {
+            ShareToFB();
+        }
+    } else if (poSender == _poLGNo || poSender == _poLGClose) {
+        SetVisible(_poLoginGetRoot, false);
+    } else if (poSender == _poInviteButton) {
+        _bInviteListOpen = !_bInviteListOpen;
+        SetVisible(_poInviteList, _bInviteListOpen);
+    } else if (poSender == _poLGCheck) {
+        _bLGChecked = !_bLGChecked;
+        EnableLGYesButton(_bLGChecked);
+    }
+}
+
+void UIStayResident::TouchEventLGCheckBox(engine::Ref*, engine::ui::CheckBoxEventType) {
+    bool bAny = false;
+    for (engine::ui::CheckBox* poCheck : _apoFriendCheck)
+        bAny = bAny || (poCheck && poCheck->isSelected());
+    EnableLGYesButton(bAny);
+}
+
+void UIStayResident::InviteFriends() {
+    std::vector<std::string> vecInviteIds;
+    int iRow = 0;
+    for (const auto& roEntry : MyFBMgr::GetInstance()->_mapInviteSelect) {
+        if (iRow == _INVITE_ROWS)
+            break;  // only the rows shown can be chosen
+        if (_apoFriendCheck[iRow] && _apoFriendCheck[iRow]->isSelected())
+            vecInviteIds.push_back(roEntry.first);
+        ++iRow;
+    }
+    // With nobody chosen the plug-in is not asked and the dialog stays open.
+    MyFBMgr::GetInstance()->FBInviteFriends(vecInviteIds);
+}
+
+void UIStayResident::ShareToFB() {
+    char szText[260];
+    CopyBoundedText(szText,
+                    MyTextDataMgr::GetInstance()->GetData(_TEXT_LG_MESSAGE)->strText.c_str());
+    char szPicture[260];
+    std::snprintf(szPicture, sizeof(szPicture), "%s%d%s", _SZ_LG_PICTURE_BASE,
+                  static_cast<int>(lrand48() % 5) + 1, ".jpg");
+    MyUIMgr::GetInstance()->_iShareUIIndex = UIIndex_StayResident;
+    MyFBMgr::GetInstance()->FBShare(_SZ_LG_STORE_URL, MyFBMgr::_SZ_TITLE, szText, szPicture);
+    SetVisible(_poLoginGetRoot, false);
+}
+
+void UIStayResident::onShareCompleted() {
+    MyPlayerDataMgr* poPlayer = MyPlayerDataMgr::GetInstance();
+    poPlayer->AddDiamond(1);
+    poPlayer->SaveData();
+    MyRoleAchDataMgr* poRoleAch = MyRoleAchDataMgr::GetInstance();
+    poRoleAch->UpdateAchievement(AchType_Share, 1);
+    poRoleAch->SaveData();
+    std::vector<ShowNewRoleData> vecNewRole;
+    if (poRoleAch->GetNewOwnRole(vecNewRole))
+        MyUIMgr::GetInstance()->RunUI(UIIndex_NewRole, UIRun_ShowNewRole, &vecNewRole);
+    if (poPlayer->_szCloudID[0] != '\0')
+        MyChartsMgr::GetInstance()->UploadLocalData();
+    SetVisible(_poLoginGetRoot, false);
 }

@@ -11,9 +11,17 @@ class EventListenerCustom;
 class Timeline;
 namespace ui {
 class Button;
+class CheckBox;
 class Text;
+enum class CheckBoxEventType;
 }  // namespace ui
 }  // namespace engine
+
+// The kind of the daily reward offer; stored as int.
+enum LoginGetUIType : int {
+    LoginGetShare = 0,
+    LoginGetInvite = 1,
+};
 
 // The faces of the resident panel.
 enum StayResidentUIType : unsigned char {
@@ -86,10 +94,20 @@ class UIStayResident : public UIBase {
     void UnregistEventDataUpdate();
     void OnEventControlChange(engine::EventCustom* poEvent);
 
-    // Login reward dialog: built and checked with the Facebook work; until then nothing.
-    void InitLoginGetUI() {}
-    void CheckLoginGet() {}
-    void ShowLoginGetUI(bool) {}
+    // Daily reward dialog: once a calendar day, one diamond for a Facebook share or for
+    // inviting up to ten friends picked at random.
+    void InitLoginGetUI();
+    // Decides whether to offer today (menu face).
+    void CheckLoginGet();
+    void SwithLoginGetUI(LoginGetUIType eType);
+    void ShowLoginGetUI(bool bShow);
+    void EnableLGYesButton(bool bEnable);
+    void TouchEventLoginGet(engine::Ref* poSender, engine::ui::TouchEventType eType);
+    void TouchEventLGCheckBox(engine::Ref* poSender, engine::ui::CheckBoxEventType eType);
+    void InviteFriends();
+    void ShareToFB();
+    // The reward of a share or an invitation: one diamond.
+    void onShareCompleted();
 
     StayResidentUIType _eUIType = StayResident_Game;
     UIStayResidentDelegate* _poDelegate = nullptr;
@@ -99,6 +117,9 @@ class UIStayResident : public UIBase {
     float _fEffectVolume = 1.0f;
     float _fMusicVolume = 1.0f;
     int _iPauseAction = 0;
+    LoginGetUIType _eLoginGetType = LoginGetInvite;
+    bool _bLGChecked = true;
+    bool _bInviteListOpen = false;
     bool _bWaitInvitableFriends = false;
     bool _bShareRewardPending = false;
     bool _bSummonUIReady = false;
@@ -136,6 +157,18 @@ class UIStayResident : public UIBase {
     engine::Node* _poToolsNew = nullptr;
     engine::Node* _poAchieveNew = nullptr;
     engine::Timeline* _poToolsTimeline = nullptr;
+    // The daily reward dialog.
+    static constexpr int _INVITE_ROWS = 10;
+    engine::Node* _poLoginGetRoot = nullptr;
+    engine::ui::Button* _poLGYes = nullptr;
+    engine::ui::Widget* _poLGNo = nullptr;
+    engine::ui::Widget* _poLGClose = nullptr;
+    engine::ui::Widget* _poLGCheck = nullptr;
+    engine::ui::Text* _poLGShareText = nullptr;
+    engine::ui::Widget* _poInviteButton = nullptr;
+    engine::Node* _poInviteList = nullptr;
+    engine::ui::Text* _apoFriendName[_INVITE_ROWS] = {};
+    engine::ui::CheckBox* _apoFriendCheck[_INVITE_ROWS] = {};
     engine::Timeline* _poPlayTimeline = nullptr;
     engine::Timeline* _poPauseTimeline = nullptr;
     engine::Timeline* _poToolsNewTimeline = nullptr;

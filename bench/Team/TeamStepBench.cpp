@@ -175,6 +175,7 @@ class GameWorld {
         workFrame->addChild(layer);
         MyTimeMgr::GetInstance();
         MySpeedMgr::GetInstance()->Init(layer);
+        world_->setFrameNode(layer);
         for (const BoxDef& box : Platforms()) {
             engine::Node* marker = engine::Node::create();
             marker->setPosition(box.x, box.y);

@@ -131,6 +131,7 @@ struct ShaftWorld {
         MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poLayer);
         MyScreenMgr::GetInstance()->InitCheck();
         MySpeedMgr::GetInstance()->InitCheck();
+        poScene->getPhysicsWorld()->setFrameNode(MySpeedMgr::GetInstance()->_poScrollLayer);
         poControler = SegmentControler::create();
         MySpeedMgr::GetInstance()->_poScrollLayer->addChild(poControler);
         roDirector.runWithScene(poScene);
@@ -220,8 +221,8 @@ void BM_ShaftSteadyAllocations(benchmark::State& roState) {
         iStepsWithNew += uNewInStep > 0 ? 1 : 0;
         ++iSteps;
     }
-    // Steps that lay or end a segment allocate inside the engine (the child walks of a node
-    // entering or leaving the stage, the scheduler's set of paused targets); the others none.
+    // Laying and ending segments allocates nothing once warm: node walks reuse one stack, the
+    // scheduler keeps paused idle targets in a table that only grows, timers are named by view.
     roState.counters["steps_with_new"] = static_cast<double>(iStepsWithNew);
     roState.counters["new_per_step"] = static_cast<double>(uNew) / iSteps;
     roState.counters["new_total"] = static_cast<double>(uNew);

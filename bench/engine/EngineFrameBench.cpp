@@ -245,6 +245,34 @@ void BM_Rejoin1000Bodies(benchmark::State& state) {
 }
 BENCHMARK(BM_Rejoin1000Bodies)->Unit(benchmark::kMicrosecond);
 
+// 1,000 nodes with bodies leave the world one by one in a scattered order (traps and pickups
+// ended wherever they stand), then join it again.
+void BM_Leave1000BodiesInAnyOrder(benchmark::State& state) {
+    engine::Scene* scene = nullptr;
+    engine::Director& director = startDirector(scene, true);
+    std::vector<engine::RefPtr<engine::Node>> nodes;
+    for (int i = 0; i < 1000; ++i) {
+        engine::Node* node = engine::Node::create();
+        node->setPosition(static_cast<float>(i % 40) * 16.0f, static_cast<float>(i / 40) * 16.0f);
+        node->setPhysicsBody(engine::PhysicsBody::createBox(engine::Size(8, 8)));
+        scene->addChild(node);
+        nodes.emplace_back(node);
+    }
+    // A fixed scatter: steps of 383 through 1,000 (coprime) visit every node once.
+    std::vector<engine::Node*> order;
+    for (int i = 0; i < 1000; ++i)
+        order.push_back(nodes[static_cast<std::size_t>(i * 383 % 1000)].get());
+    for (auto _ : state) {
+        for (engine::Node* node : order)
+            node->removeFromParentAndCleanup(false);
+        for (engine::Node* node : order)
+            scene->addChild(node);
+    }
+    director.mainLoop(kStep);
+    engine::Director::destroyInstance();
+}
+BENCHMARK(BM_Leave1000BodiesInAnyOrder)->Unit(benchmark::kMicrosecond);
+
 void setUpFonts() {
     engine::FileUtils::getInstance().setResourceRoot(CRYPTRAIL_RESOURCE_DIR);
     engine::FileUtils::getInstance().setSearchPaths({"Font"});

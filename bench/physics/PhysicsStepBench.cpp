@@ -115,7 +115,8 @@ struct Layout {
 
 class EngineWorld {
   public:
-    explicit EngineWorld(int roles) {
+    // Framed: the world simulates in the layer's space (PhysicsWorld::setFrameNode).
+    EngineWorld(int roles, bool framed) {
         engine::Director& director = engine::Director::getInstance();
         scene_ = engine::Scene::createWithPhysics();
         director.runWithScene(scene_);
@@ -143,6 +144,8 @@ class EngineWorld {
         }
         engine::Node* team = engine::Node::create();
         layer_->addChild(team);
+        if (framed)
+            world_->setFrameNode(layer_);
 
         for (const Layout::Box& box : Layout(roles).boxes) {
             engine::PhysicsBody* body = engine::PhysicsBody::createBox(
@@ -288,8 +291,8 @@ class RawWorld {
     float layerY_ = 0.0f;
 };
 
-void BM_EngineStep(benchmark::State& state) {
-    EngineWorld world(static_cast<int>(state.range(0)));
+void engineStep(benchmark::State& state, bool framed) {
+    EngineWorld world(static_cast<int>(state.range(0)), framed);
     std::size_t allocations = 0;
     for (auto _ : state) {
         std::size_t before = allocationCount;
@@ -298,6 +301,14 @@ void BM_EngineStep(benchmark::State& state) {
     }
     state.counters["allocs_per_step"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void BM_EngineStep(benchmark::State& state) {
+    engineStep(state, false);
+}
+
+void BM_EngineStepInLayerFrame(benchmark::State& state) {
+    engineStep(state, true);
 }
 
 void BM_RawChipmunkStep(benchmark::State& state) {
@@ -313,6 +324,7 @@ void roleCounts(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK(BM_EngineStep)->Apply(roleCounts);
+BENCHMARK(BM_EngineStepInLayerFrame)->Apply(roleCounts);
 BENCHMARK(BM_RawChipmunkStep)->Apply(roleCounts);
 
 // Shows the usual table, then the ratio of each engine run to the plain run of the same N.
@@ -332,6 +344,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 auto it = run.counters.find("allocs_per_step");
                 if (it != run.counters.end())
                     allocations_[roles] = it->second;
+            } else if (kind == "BM_EngineStepInLayerFrame") {
+                framed_[roles] = run.GetAdjustedRealTime();
             } else if (kind == "BM_RawChipmunkStep") {
                 raw_[roles] = run.GetAdjustedRealTime();
             }
@@ -339,19 +353,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%6s %12s %12s %8s %16s\n", "roles", "engine us", "chipmunk us", "ratio",
-                    "allocs per step");
+        std::printf("\n%6s %12s %12s %12s %8s %8s %16s\n", "roles", "engine us", "framed us",
+                    "chipmunk us", "ratio", "framed", "allocs per step");
         for (const auto& [roles, time] : engine_) {
             auto raw = raw_.find(roles);
             if (raw == raw_.end())
                 continue;
-            std::printf("%6d %12.2f %12.2f %8.3f %16.3f\n", roles, time, raw->second,
-                        time / raw->second, allocations_[roles]);
+            double framed = framed_.count(roles) ? framed_[roles] : 0.0;
+            std::printf("%6d %12.2f %12.2f %12.2f %8.3f %8.3f %16.3f\n", roles, time, framed,
+                        raw->second, time / raw->second, framed / raw->second, allocations_[roles]);
         }
     }
 
   private:
-    std::map<int, double> engine_, raw_, allocations_;
+    std::map<int, double> engine_, framed_, raw_, allocations_;
 };
 
 }  // namespace

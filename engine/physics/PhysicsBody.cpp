@@ -123,6 +123,17 @@ PhysicsBody* PhysicsBody::createWithShapes(PhysicsShape::Kind kind, const Physic
     }
 
     auto* body = new PhysicsBody(kind, material);
+    PhysicsShape& shape = body->shape_;
+    shape.offset_ = offset;
+    shape.thickness_ = thickness;
+    if (edgeCount == 0) {
+        shape.size_ = Size(2 * corners->x, 2 * corners->y);
+    } else if (kind == PhysicsShape::Kind::EdgeBox) {
+        shape.size_ = Size(corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+    } else {
+        shape.pointA_ = corners[0];
+        shape.pointB_ = corners[1];
+    }
     ChipmunkBody& native = *body->native_;
     // Static bodies are kinematic ones that never get a velocity: they may ride with a moving
     // parent every step without re-indexing, and two of them never push each other.
@@ -194,7 +205,10 @@ void PhysicsBody::setVelocity(const Vec2& velocity) {
     }
     velocity_ = velocity;
     if (cpBodyGetType(native_->body) == CP_BODY_TYPE_DYNAMIC) {
-        cpBodySetVelocity(native_->body, cpv(velocity.x, velocity.y));
+        double x = velocity.x, y = velocity.y;
+        if (placedIn_)
+            placedIn_->worldToFrameVector(velocity, x, y);
+        cpBodySetVelocity(native_->body, cpv(x, y));
     }
 }
 
@@ -202,6 +216,8 @@ Vec2 PhysicsBody::getVelocity() const {
     if (cpBodyGetType(native_->body) != CP_BODY_TYPE_DYNAMIC)
         return velocity_;
     cpVect v = cpBodyGetVelocity(native_->body);
+    if (placedIn_)
+        return placedIn_->frameToWorldVector(v.x, v.y);
     return Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
 }
 
@@ -290,6 +306,8 @@ void PhysicsBody::applyFilter() {
 
 Vec2 PhysicsBody::getPosition() const {
     cpVect p = cpBodyGetPosition(native_->body);
+    if (placedIn_)
+        return placedIn_->frameToWorld(p.x, p.y);
     return Vec2(static_cast<float>(p.x), static_cast<float>(p.y));
 }
 

@@ -22,7 +22,9 @@ struct ChipmunkBody;
 // ancestor of it, moved takes the new place before the next step, and after a step a dynamic
 // body's node takes the body's place (in its parent's space). So bodies ride with the nodes that
 // carry them, and what rests on a body moved by the same parent moves with it. Rotation follows
-// the same way; scale does not: a shape keeps the size it was made with.
+// the same way; scale does not: a shape keeps the size it was made with. The world may simulate
+// in a frame node's space (PhysicsWorld::setFrameNode); places and velocities read and set here
+// are in world space all the same.
 //
 // Masks: two bodies are reported to contact listeners when each one's category is in the other's
 // contact-test mask, and they push each other when each one's category is in the other's
@@ -51,6 +53,7 @@ class PhysicsBody : public NodeBody {
     PhysicsWorld* getWorld() const { return world_; }
     PhysicsShape* getShape() { return &shape_; }
     const PhysicsShape* getShape() const { return &shape_; }
+    const PhysicsMaterial& getMaterial() const { return material_; }
 
     // Static bodies (the default) never move by themselves; dynamic ones obey forces.
     void setDynamic(bool dynamic);
@@ -104,6 +107,7 @@ class PhysicsBody : public NodeBody {
 
   private:
     friend class PhysicsWorld;
+    friend class PhysicsBodyList;
 
     static PhysicsBody* createWithShapes(PhysicsShape::Kind kind, const PhysicsMaterial& material,
                                          const Vec2* corners, int edgeCount, float thickness,
@@ -140,9 +144,19 @@ class PhysicsBody : public NodeBody {
     // The world whose list of bodies waiting for Chipmunk holds this one, so that asking again
     // needs no search.
     PhysicsWorld* pendingIn_ = nullptr;
-    // Where the body joined its world's list. Bodies only ever leave before it or join after it,
-    // so it is an upper bound of the body's place there.
-    std::size_t joinedAt_ = 0;
+    // The world in whose frame the Chipmunk body's place is kept (the place is in world space
+    // while this is null).
+    PhysicsWorld* placedIn_ = nullptr;
+    // The world's frame motion the body last took (see PhysicsWorld::setFrameNode).
+    std::uint64_t frameVersion_ = 0;
+    // A non-dynamic body that moved against its world's frame since it joined: a Chipmunk
+    // kinematic body from then on; one that never did is a Chipmunk static body, never reindexed.
+    bool moving_ = false;
+    // Moving at the velocity that carries it along with the frame's motion this step.
+    bool carried_ = false;
+    // Neighbours in the world's list of bodies (joining order), null at the ends.
+    PhysicsBody* previousInWorld_ = nullptr;
+    PhysicsBody* nextInWorld_ = nullptr;
 };
 
 }  // namespace engine

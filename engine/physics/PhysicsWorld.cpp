@@ -1,7 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
@@ -35,13 +39,37 @@ std::uint64_t chainStamp(const Node* node) {
     return stamp;
 }
 
+// Chipmunk builds with its debug checks on announce themselves on standard output when the
+// first space is made; the program's standard output is for its own report lines, so that one
+// announcement goes to the null device.
+cpSpace* newSpace() {
+    static bool announced = false;
+    if (announced)
+        return cpSpaceNew();
+    announced = true;
+    std::fflush(stdout);
+    const int savedOut = dup(STDOUT_FILENO);
+    const int nullOut = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool silenced = savedOut >= 0 && nullOut >= 0 && dup2(nullOut, STDOUT_FILENO) >= 0;
+    cpSpace* space = cpSpaceNew();
+    if (silenced) {
+        std::fflush(stdout);
+        dup2(savedOut, STDOUT_FILENO);
+    }
+    if (nullOut >= 0)
+        close(nullOut);
+    if (savedOut >= 0)
+        close(savedOut);
+    return space;
+}
+
 }  // namespace
 
 // The Chipmunk space behind a world, and the callbacks Chipmunk calls on it.
 // Keeps Chipmunk's default bounding-box tree index: with bodies that move every step (the
 // scrolling shaft) a spatial hash keeps re-hashing and its cost grows without end.
 struct ChipmunkSpace {
-    cpSpace* space = cpSpaceNew();
+    cpSpace* space = newSpace();
 
     ChipmunkSpace(const ChipmunkSpace&) = delete;
     ChipmunkSpace& operator=(const ChipmunkSpace&) = delete;
@@ -111,7 +139,6 @@ PhysicsWorld::PhysicsWorld(Scene* scene, DispatcherSource dispatcher)
     : scene_(scene),
       dispatcher_(std::move(dispatcher)),
       native_(std::make_unique<ChipmunkSpace>(this)) {
-    bodies_.reserve(256);
     sharedContacts_.reserve(16);
     pending_.reserve(32);
     applying_.reserve(32);
@@ -119,14 +146,15 @@ PhysicsWorld::PhysicsWorld(Scene* scene, DispatcherSource dispatcher)
 
 PhysicsWorld::~PhysicsWorld() {
     tearingDown_ = true;
-    std::vector<PhysicsBody*> bodies;
-    bodies.swap(bodies_);
-    for (PhysicsBody* body : bodies) {
+    while (PhysicsBody* body = firstBody_) {
+        unlinkBody(body);
         body->world_ = nullptr;
         reconcile(body);
         body->release();
     }
     applyPendingChanges();
+    if (frame_)
+        frame_->release();
 }
 
 void PhysicsWorld::setGravity(const Vec2& gravity) {
@@ -135,7 +163,183 @@ void PhysicsWorld::setGravity(const Vec2& gravity) {
         return;
     }
     gravity_ = gravity;
-    cpSpaceSetGravity(native_->space, cpv(gravity.x, gravity.y));
+    applyGravity();
+}
+
+void PhysicsWorld::applyGravity() {
+    double x = 0.0, y = 0.0;
+    worldToFrameVector(gravity_, x, y);
+    cpSpaceSetGravity(native_->space, cpv(x, y));
+}
+
+// ---- the frame ----
+
+void PhysicsWorld::setFrameNode(Node* frame) {
+    if (frame == frame_)
+        return;
+    if (stepping_ || cpSpaceIsLocked(native_->space)) {
+        logf("physics: a frame change asked for inside a step was ignored");
+        return;
+    }
+    // Every body keeps its place in the world: take it in the old frame, give it in the new.
+    struct Kept {
+        Vec2 place, velocity;
+        float turn;
+    };
+    auto keep = [this](PhysicsBody* body) {
+        cpBody* native = body->native_->body;
+        cpVect p = cpBodyGetPosition(native);
+        cpVect v = cpBodyGetVelocity(native);
+        float turn =
+            static_cast<float>(cpBodyGetAngle(native)) - frameState_.rotation * kRadiansPerDegree;
+        return Kept{frameToWorld(p.x, p.y), frameToWorldVector(v.x, v.y), turn};
+    };
+    // The frame's place is read twice over every body: once in each frame. A vector would
+    // allocate; the bodies are walked twice instead, keeping only one body's values at a time.
+    if (frame)
+        frame->retain();
+    Frame oldState = frameState_;
+    Node* oldFrame = frame_;
+    frame_ = frame;
+    frameState_ = Frame();
+    frameState_.version = oldState.version + 1;
+    frameState_.shapeVersion = oldState.shapeVersion + 1;
+    updateFrame();
+    Frame newState = frameState_;
+    for (PhysicsBody* body = firstBody_; body; body = body->nextInWorld_) {
+        if (body->placedIn_ != this)
+            continue;
+        frameState_ = oldState;
+        Kept kept = keep(body);
+        frameState_ = newState;
+        cpBody* native = body->native_->body;
+        double x = 0.0, y = 0.0;
+        worldToFrame(kept.place, x, y);
+        cpBodySetPosition(native, cpv(x, y));
+        cpBodySetAngle(native, kept.turn + frameState_.rotation * kRadiansPerDegree);
+        if (cpBodyGetType(native) == CP_BODY_TYPE_DYNAMIC) {
+            worldToFrameVector(kept.velocity, x, y);
+            cpBodySetVelocity(native, cpv(x, y));
+        } else {
+            cpBodySetVelocity(native, cpvzero);
+            cpBodySetAngularVelocity(native, 0.0);
+            body->carried_ = false;
+        }
+        body->synced_ = false;
+    }
+    cpSpaceReindexStatic(native_->space);
+    applyGravity();
+    if (oldFrame)
+        oldFrame->release();
+}
+
+bool PhysicsWorld::updateFrame() {
+    if (!frame_)
+        return false;
+    std::uint64_t stamp = chainStamp(frame_);
+    if (frameState_.known && stamp == frameState_.stamp)
+        return false;
+    const AffineTransform& w = frame_->getNodeToWorldTransform();
+    float rotation = 0.0f;
+    for (const Node* n = frame_; n; n = n->getParent())
+        rotation += n->getRotation();
+    if (!isFinite(w.tx, w.ty) || !std::isfinite(rotation)) {
+        if (!frameState_.badPlaceLogged) {
+            logf(
+                "physics: the frame node is at a place or turn that is not a number; the world "
+                "keeps its last frame");
+            frameState_.badPlaceLogged = true;
+        }
+        return false;
+    }
+    Frame& f = frameState_;
+    bool turned = !f.known || rotation != f.rotation;
+    f.stamp = stamp;
+    f.known = true;
+    f.originX = w.tx;
+    f.originY = w.ty;
+    if (turned) {
+        f.rotation = rotation;
+        double radians = -static_cast<double>(rotation) * kRadiansPerDegree;
+        f.cosine = rotation == 0.0f ? 1.0 : std::cos(radians);
+        f.sine = rotation == 0.0f ? 0.0 : std::sin(radians);
+    }
+    // The frame's own place in its space: the linear part of its transform without its turn.
+    WorldPlaceCache::Place shape;
+    auto unturn = [&f](float x, float y, float& outX, float& outY) {
+        outX = static_cast<float>(f.cosine * x + f.sine * y);
+        outY = static_cast<float>(-f.sine * x + f.cosine * y);
+    };
+    unturn(w.a, w.b, shape.transform.a, shape.transform.b);
+    unturn(w.c, w.d, shape.transform.c, shape.transform.d);
+    const AffineTransform& t = shape.transform;
+    shape.translationOnly = t.a == 1.0f && t.b == 0.0f && t.c == 0.0f && t.d == 1.0f;
+    if (!(shape.transform == f.shape.transform))
+        ++f.shapeVersion;
+    f.shape = shape;
+    ++f.version;
+    if (turned)
+        applyGravity();
+    return true;
+}
+
+Vec2 PhysicsWorld::frameToWorld(double x, double y) const {
+    const Frame& f = frameState_;
+    return Vec2(static_cast<float>(f.cosine * x - f.sine * y + f.originX),
+                static_cast<float>(f.sine * x + f.cosine * y + f.originY));
+}
+
+void PhysicsWorld::worldToFrame(const Vec2& world, double& x, double& y) const {
+    const Frame& f = frameState_;
+    double dx = world.x - f.originX, dy = world.y - f.originY;
+    x = f.cosine * dx + f.sine * dy;
+    y = -f.sine * dx + f.cosine * dy;
+}
+
+Vec2 PhysicsWorld::frameToWorldVector(double x, double y) const {
+    const Frame& f = frameState_;
+    return Vec2(static_cast<float>(f.cosine * x - f.sine * y),
+                static_cast<float>(f.sine * x + f.cosine * y));
+}
+
+void PhysicsWorld::worldToFrameVector(const Vec2& world, double& x, double& y) const {
+    const Frame& f = frameState_;
+    x = f.cosine * world.x + f.sine * world.y;
+    y = -f.sine * world.x + f.cosine * world.y;
+}
+
+std::uint64_t PhysicsWorld::frameStamp(const Node* node, bool& inFrame) const {
+    // The node's own link, then its ancestors up to the frame (which is left out: its motion
+    // does not move what it carries).
+    std::uint64_t stamp = linkStamp(node);
+    for (const Node* n = node->getParent(); n; n = n->getParent()) {
+        if (n == frame_) {
+            inFrame = true;
+            return stamp + frameState_.shapeVersion * 0xA24BAED4963EE407ull;
+        }
+        stamp += linkStamp(n);
+    }
+    inFrame = frame_ == nullptr;
+    return stamp;
+}
+
+bool PhysicsWorld::framePlaceOf(const Node* node, double& x, double& y, double& angle,
+                                bool& inFrame) {
+    WorldPlaceCache::Place parent = places_.placeOf(node->getParent());
+    Vec2 place = parent.transform.apply(node->getPosition());
+    float rotation = parent.rotation + node->getRotation();
+    inFrame = parent.inFrame || !frame_;
+    if (!isFinite(place.x, place.y) || !std::isfinite(rotation))
+        return false;
+    if (inFrame) {
+        x = place.x;
+        y = place.y;
+    } else {
+        worldToFrame(place, x, y);
+        rotation -= frameState_.rotation;
+    }
+    angle = -static_cast<double>(rotation) * kRadiansPerDegree;
+    return true;
 }
 
 void PhysicsWorld::step(float dt) {
@@ -152,7 +356,7 @@ void PhysicsWorld::advance(float dt) {
         logf("physics: a step asked for inside a step was ignored");
         return;
     }
-    placeBodiesAtNodes();
+    placeBodiesAtNodes(dt);
     stepping_ = true;
     cpSpaceStep(native_->space, dt);
     stepping_ = false;
@@ -167,45 +371,51 @@ void PhysicsWorld::stepFrame(float dt) {
 
 // ---- membership ----
 
+void PhysicsWorld::linkBody(PhysicsBody* body) {
+    body->previousInWorld_ = lastBody_;
+    body->nextInWorld_ = nullptr;
+    (lastBody_ ? lastBody_->nextInWorld_ : firstBody_) = body;
+    lastBody_ = body;
+    ++bodyCount_;
+}
+
+void PhysicsWorld::unlinkBody(PhysicsBody* body) {
+    (body->previousInWorld_ ? body->previousInWorld_->nextInWorld_ : firstBody_) =
+        body->nextInWorld_;
+    (body->nextInWorld_ ? body->nextInWorld_->previousInWorld_ : lastBody_) =
+        body->previousInWorld_;
+    body->previousInWorld_ = nullptr;
+    body->nextInWorld_ = nullptr;
+    --bodyCount_;
+}
+
 void PhysicsWorld::addBody(PhysicsBody* body) {
     body->retain();
-    body->joinedAt_ = bodies_.size();
-    bodies_.push_back(body);
+    linkBody(body);
     body->world_ = this;
     body->synced_ = false;
+    body->moving_ = false;
+    body->carried_ = false;
     if (Node* node = body->getNode()) {
-        Node* parent = node->getParent();
-        Vec2 place =
-            parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-        if (isFinite(place.x, place.y)) {
-            cpBodySetPosition(body->native_->body, cpv(place.x, place.y));
+        updateFrame();
+        places_.beginPass();
+        places_.setFrame(frame_, frameState_.shape);
+        double x = 0.0, y = 0.0, angle = 0.0;
+        bool inFrame = false;
+        if (framePlaceOf(node, x, y, angle, inFrame)) {
+            cpBody* native = body->native_->body;
+            cpBodySetPosition(native, cpv(x, y));
+            cpBodySetAngle(native, angle);
+            body->placedIn_ = this;
         }
     }
     updateMembership(body);
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* body) {
-    // The body sits between the start and where it joined; searching from both ends at once
-    // finds it at once when bodies leave oldest first (segments scrolling away) or newest first.
-    if (bodies_.empty())
+    if (body->world_ != this)
         return;
-    std::size_t low = 0;
-    std::size_t high = std::min(body->joinedAt_, bodies_.size() - 1) + 1;
-    std::size_t found = bodies_.size();
-    while (low < high) {
-        if (bodies_[low] == body) {
-            found = low;
-            break;
-        }
-        if (bodies_[--high] == body) {
-            found = high;
-            break;
-        }
-        ++low;
-    }
-    if (found == bodies_.size())
-        return;
-    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(found));
+    unlinkBody(body);
     body->world_ = nullptr;
     updateMembership(body);
     body->release();
@@ -253,6 +463,20 @@ void PhysicsWorld::reconcile(PhysicsBody* body) {
             cpSpaceRemoveShape(space, native.shapes[i]);
         cpSpaceRemoveBody(space, native.body);
         native.space = nullptr;
+        body->carried_ = false;
+        if (body->placedIn_ == this && !body->world_) {
+            // Out of every world, the body keeps its place in world space.
+            cpBody* b = native.body;
+            cpVect p = cpBodyGetPosition(b);
+            cpVect v = cpBodyGetVelocity(b);
+            Vec2 place = frameToWorld(p.x, p.y);
+            Vec2 velocity = frameToWorldVector(v.x, v.y);
+            cpBodySetPosition(b, cpv(place.x, place.y));
+            cpBodySetAngle(b, cpBodyGetAngle(b) - frameState_.rotation * kRadiansPerDegree);
+            if (cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC)
+                cpBodySetVelocity(b, cpv(velocity.x, velocity.y));
+            body->placedIn_ = nullptr;
+        }
         // It moved on to another scene's world while it was still leaving this one.
         if (body->world_ && body->world_ != this)
             body->world_->updateMembership(body);
@@ -268,17 +492,26 @@ void PhysicsWorld::reconcile(PhysicsBody* body) {
 
 void PhysicsWorld::applyBodyType(PhysicsBody& body) {
     cpBody* native = body.native_->body;
-    cpBodyType wanted = body.dynamic_ ? CP_BODY_TYPE_DYNAMIC : CP_BODY_TYPE_KINEMATIC;
-    if (cpBodyGetType(native) == wanted)
+    cpBodyType wanted = body.dynamic_  ? CP_BODY_TYPE_DYNAMIC
+                        : body.moving_ ? CP_BODY_TYPE_KINEMATIC
+                                       : CP_BODY_TYPE_STATIC;
+    cpBodyType current = cpBodyGetType(native);
+    if (current == wanted)
         return;
-    if (!body.dynamic_) {
+    PhysicsWorld* frame = body.placedIn_;
+    if (current == CP_BODY_TYPE_DYNAMIC) {
         cpVect v = cpBodyGetVelocity(native);
-        body.velocity_ = Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
+        body.velocity_ = frame ? frame->frameToWorldVector(v.x, v.y)
+                               : Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
     }
     cpBodySetType(native, wanted);
+    body.carried_ = false;
     if (body.dynamic_) {
         body.applyMassAndMoment();
-        cpBodySetVelocity(native, cpv(body.velocity_.x, body.velocity_.y));
+        double x = body.velocity_.x, y = body.velocity_.y;
+        if (frame)
+            frame->worldToFrameVector(body.velocity_, x, y);
+        cpBodySetVelocity(native, cpv(x, y));
     } else {
         // Bodies that do not obey forces never drift from their nodes.
         cpBodySetVelocity(native, cpvzero);
@@ -288,23 +521,36 @@ void PhysicsWorld::applyBodyType(PhysicsBody& body) {
 
 // ---- bodies and nodes ----
 
-void PhysicsWorld::placeBodiesAtNodes() {
+void PhysicsWorld::placeBodiesAtNodes(float dt) {
+    updateFrame();
     places_.beginPass();
-    for (PhysicsBody* body : bodies_) {
+    places_.setFrame(frame_, frameState_.shape);
+    for (PhysicsBody* body = firstBody_; body; body = body->nextInWorld_) {
         Node* node = body->node_;
         if (!node || !body->enabled_)
             continue;
-        std::uint64_t stamp = chainStamp(node);
-        if (body->synced_ && stamp == body->syncedVersion_)
+        cpBody* native = body->native_->body;
+        bool inFrame = false;
+        std::uint64_t stamp = frameStamp(node, inFrame);
+        bool moved = !body->synced_ || stamp != body->syncedVersion_;
+        // Only what is not carried by the frame moves when the frame does.
+        bool frameMoved = !inFrame && body->frameVersion_ != frameState_.version;
+        if (!moved && !frameMoved) {
+            if (body->carried_) {
+                cpBodySetVelocity(native, cpvzero);
+                cpBodySetAngularVelocity(native, 0.0);
+                body->carried_ = false;
+            }
             continue;
+        }
+        bool joining = !body->synced_;
         body->syncedVersion_ = stamp;
         body->synced_ = true;
+        body->frameVersion_ = frameState_.version;
 
-        WorldPlaceCache::Place parent = places_.placeOf(node->getParent());
-        Vec2 place = parent.transform.apply(node->getPosition());
-        float angle = -(parent.rotation + node->getRotation()) * kRadiansPerDegree;
+        double x = 0.0, y = 0.0, angle = 0.0;
         // Chipmunk aborts on a body place or angle that is not a number.
-        if (!isFinite(place.x, place.y) || !std::isfinite(angle)) {
+        if (!framePlaceOf(node, x, y, angle, inFrame)) {
             if (!body->badPlaceLogged_) {
                 logf(
                     "physics: a body's node is at a place or turn that is not a number; the body "
@@ -313,23 +559,70 @@ void PhysicsWorld::placeBodiesAtNodes() {
             }
             continue;
         }
-        cpBody* native = body->native_->body;
-        cpBodySetPosition(native, cpv(place.x, place.y));
-        if (angle != static_cast<float>(cpBodyGetAngle(native)))
-            cpBodySetAngle(native, angle);
+        body->placedIn_ = this;
+        cpVect now = cpBodyGetPosition(native);
+        double turn = static_cast<float>(angle) - static_cast<float>(cpBodyGetAngle(native));
+        bool turned = turn != 0.0;
+        if (now.x == x && now.y == y && !turned) {
+            if (body->carried_) {
+                cpBodySetVelocity(native, cpvzero);
+                cpBodySetAngularVelocity(native, 0.0);
+                body->carried_ = false;
+            }
+            continue;
+        }
+        cpBodyType type = cpBodyGetType(native);
+        if (type == CP_BODY_TYPE_DYNAMIC) {
+            cpBodySetPosition(native, cpv(x, y));
+            if (turned)
+                cpBodySetAngle(native, angle);
+            continue;
+        }
+        if (type == CP_BODY_TYPE_STATIC && body->native_->space) {
+            if (joining) {
+                // Its first place in the world is no motion: the index learns it once.
+                cpBodySetPosition(native, cpv(x, y));
+                cpBodySetAngle(native, angle);
+                cpSpaceReindexShapesForBody(native_->space, native);
+                continue;
+            }
+            // It moves in the frame: from now on a kinematic body, which needs no reindexing.
+            body->moving_ = true;
+            applyBodyType(*body);
+        }
+        double dx = x - now.x, dy = y - now.y;
+        bool carry = !moved && dx * dx + dy * dy <= kLargestCarriedMove * kLargestCarriedMove &&
+                     std::fabs(turn) < 1.0 && body->native_->space;
+        if (carry) {
+            // The solver moves it there within the step, so what touches it sees the motion.
+            cpBodySetVelocity(native, cpv(dx / dt, dy / dt));
+            cpBodySetAngularVelocity(native, turn / dt);
+            body->carried_ = true;
+        } else {
+            cpBodySetPosition(native, cpv(x, y));
+            if (turned)
+                cpBodySetAngle(native, angle);
+            if (body->carried_) {
+                cpBodySetVelocity(native, cpvzero);
+                cpBodySetAngularVelocity(native, 0.0);
+                body->carried_ = false;
+            }
+        }
     }
 }
 
 void PhysicsWorld::placeNodesAtBodies() {
     places_.beginPass();
-    for (PhysicsBody* body : bodies_) {
+    places_.setFrame(frame_, frameState_.shape);
+    for (PhysicsBody* body = firstBody_; body; body = body->nextInWorld_) {
         Node* node = body->node_;
         cpBody* native = body->native_->body;
         if (!node || !body->enabled_ || !body->synced_ ||
             cpBodyGetType(native) != CP_BODY_TYPE_DYNAMIC) {
             continue;
         }
-        std::uint64_t stamp = chainStamp(node);
+        bool inFrame = false;
+        std::uint64_t stamp = frameStamp(node, inFrame);
         // Moved by the game during the step: its placement wins, the body follows next step.
         if (stamp != body->syncedVersion_)
             continue;
@@ -342,17 +635,20 @@ void PhysicsWorld::placeNodesAtBodies() {
         // A parent scaled to nothing has no place for the body: the node stays until it grows.
         if (!parent.translationOnly && !(t.a * t.d - t.b * t.c != 0.0f))
             continue;
-        Vec2 world(static_cast<float>(p.x), static_cast<float>(p.y));
-        Vec2 local = parent.translationOnly ? Vec2(world.x - t.tx, world.y - t.ty)
-                                            : t.inverse().apply(world);
+        float degrees = -static_cast<float>(cpBodyGetAngle(native)) / kRadiansPerDegree;
+        Vec2 place(static_cast<float>(p.x), static_cast<float>(p.y));
+        if (!parent.inFrame && frame_) {
+            place = frameToWorld(p.x, p.y);
+            degrees += frameState_.rotation;
+        }
+        Vec2 local = parent.translationOnly ? Vec2(place.x - t.tx, place.y - t.ty)
+                                            : t.inverse().apply(place);
         if (!isFinite(local.x, local.y))
             continue;
         std::uint64_t before = linkStamp(node);
         node->setPosition(local);
-        if (body->rotationEnabled_) {
-            float degrees = -static_cast<float>(cpBodyGetAngle(native)) / kRadiansPerDegree;
+        if (body->rotationEnabled_)
             node->setRotation(degrees - parent.rotation);
-        }
         body->syncedVersion_ = stamp - before + linkStamp(node);
     }
 }

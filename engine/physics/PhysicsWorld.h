@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/math/Vec2.h"
+#include "engine/physics/PhysicsBodyList.h"
 #include "engine/physics/WorldPlaceCache.h"
 #include "engine/scene/SceneSystem.h"
 
 namespace engine {
 
 class EventDispatcher;
+class Node;
 class PhysicsBody;
 class PhysicsContact;
 class Scene;
@@ -52,8 +54,29 @@ class PhysicsWorld : public SceneSystem {
     // not positive.
     void stepFrame(float dt) override;
 
-    // Every body in the world, in the order the bodies joined it.
-    const std::vector<PhysicsBody*>& getAllBodies() const { return bodies_; }
+    // The node in whose space the world simulates; null (the default) is the world's own space.
+    // Bodies on nodes below the frame are placed by their chain below it, so the frame's own
+    // motion (a scrolling layer) moves none of them: what stands on the shaft stays still in the
+    // solver and is never reindexed, and what rests on it rests on something still. Bodies
+    // elsewhere move against the frame as it moves: a static one (fence, walls) as a kinematic
+    // body at the velocity that takes it to its new place within the step, so what touches it
+    // sees the motion; a dynamic one is placed again, keeping its place on screen. A jump of the
+    // frame beyond kLargestCarriedMove in a step places them again instead. Places, gravity
+    // and contacts read and set through bodies and the world stay what they are without a
+    // frame: places in world space, velocities in world directions and, as ever, without the
+    // motion a body gets from moving parents (so the frame's motion never shows in them). The
+    // frame should be unscaled: shapes keep their size in its units. Changing the frame keeps
+    // every body where it is; refused (logged) inside a step. The world keeps a reference.
+    void setFrameNode(Node* frame);
+    Node* getFrameNode() const { return frame_; }
+    // Points a static body outside the frame may be carried in one step; a bigger jump of the
+    // frame (a layer set back to its start) places it again instead.
+    static constexpr float kLargestCarriedMove = 64.0f;
+
+    // Every body in the world, in the order the bodies joined it (a live view).
+    PhysicsBodyList getAllBodies() const {
+        return PhysicsBodyList(firstBody_, lastBody_, bodyCount_);
+    }
 
   private:
     friend class PhysicsBody;
@@ -71,8 +94,40 @@ class PhysicsWorld : public SceneSystem {
     void applyPendingChanges();
     static void applyBodyType(PhysicsBody& body);
 
-    void placeBodiesAtNodes();
+    // The frame's rigid place in the world, and the frame's own place in its space (not the
+    // identity only when the frame is scaled).
+    struct Frame {
+        double originX = 0.0, originY = 0.0;
+        double cosine = 1.0, sine = 0.0;
+        // Sum of the clockwise rotations along the frame's chain, in degrees.
+        float rotation = 0.0f;
+        WorldPlaceCache::Place shape;
+        std::uint64_t stamp = 0;
+        // Grows whenever the frame moved; its shape's own count whenever the shape changed.
+        std::uint64_t version = 1;
+        std::uint64_t shapeVersion = 0;
+        bool known = false;
+        bool badPlaceLogged = false;
+    };
+    // Takes the frame's place now; true when it moved since the last time.
+    bool updateFrame();
+    void applyGravity();
+    // Between world space and the frame's (positions in double, as Chipmunk keeps them).
+    Vec2 frameToWorld(double x, double y) const;
+    void worldToFrame(const Vec2& world, double& x, double& y) const;
+    Vec2 frameToWorldVector(double x, double y) const;
+    void worldToFrameVector(const Vec2& world, double& x, double& y) const;
+    // The chain stamp of a node's place in the frame; `inFrame` tells whether the frame is an
+    // ancestor (always, without a frame).
+    std::uint64_t frameStamp(const Node* node, bool& inFrame) const;
+    // The frame place and angle (radians, counter-clockwise) of a body's node; false when not
+    // a number.
+    bool framePlaceOf(const Node* node, double& x, double& y, double& angle, bool& inFrame);
+
+    void placeBodiesAtNodes(float dt);
     void placeNodesAtBodies();
+    void linkBody(PhysicsBody* body);
+    void unlinkBody(PhysicsBody* body);
 
     // Contacts with a many-edged body: true when the pair already touches through another edge.
     bool joinSharedContact(PhysicsBody* a, PhysicsBody* b, bool& allowed);
@@ -101,12 +156,17 @@ class PhysicsWorld : public SceneSystem {
         }
     };
 
-    std::vector<PhysicsBody*> bodies_;
+    // The bodies in joining order, linked through the bodies themselves.
+    PhysicsBody* firstBody_ = nullptr;
+    PhysicsBody* lastBody_ = nullptr;
+    std::size_t bodyCount_ = 0;
     std::vector<SharedContact> sharedContacts_;
     // Bodies whose simulation state waits for Chipmunk to be free; each holds a reference.
     std::vector<PhysicsBody*> pending_;
     std::vector<PhysicsBody*> applying_;
     WorldPlaceCache places_;
+    Node* frame_ = nullptr;
+    Frame frameState_;
 };
 
 }  // namespace engine

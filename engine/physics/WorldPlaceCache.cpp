@@ -24,6 +24,12 @@ void WorldPlaceCache::beginPass() {
     }
 }
 
+void WorldPlaceCache::setFrame(const Node* frame, const Place& place) {
+    frame_ = frame;
+    framePlace_ = place;
+    framePlace_.inFrame = true;
+}
+
 WorldPlaceCache::Entry* WorldPlaceCache::find(const Node* node, bool& found) {
     std::size_t mask = entries_.size() - 1;
     for (std::size_t i = slotFor(node, mask);; i = (i + 1) & mask) {
@@ -55,6 +61,8 @@ void WorldPlaceCache::grow() {
 WorldPlaceCache::Place WorldPlaceCache::placeOf(const Node* node) {
     if (!node)
         return Place();
+    if (node == frame_)
+        return framePlace_;
     bool found = false;
     Entry* entry = find(node, found);
     if (found)
@@ -66,6 +74,7 @@ WorldPlaceCache::Place WorldPlaceCache::placeOf(const Node* node) {
     place.rotation = parent.rotation + node->getRotation();
     const AffineTransform& t = place.transform;
     place.translationOnly = t.a == 1.0f && t.b == 0.0f && t.c == 0.0f && t.d == 1.0f;
+    place.inFrame = parent.inFrame;
 
     if ((used_ + 1) * 2 > entries_.size())
         grow();

@@ -46,10 +46,41 @@ EventDispatcher& dispatcher() {
 }
 
 // A copy of a node's children that keeps each one alive while the caller walks it: a
-// callback on one child may remove, and so free, a sibling.
-std::vector<RefPtr<Node>> retainedCopy(const std::vector<Node*>& children) {
-    return std::vector<RefPtr<Node>>(children.begin(), children.end());
-}
+// callback on one child may remove, and so free, a sibling. Every walk copies onto one stack
+// shared by all walks (nested ones included) and pops its part when it ends, so a warm stack
+// never allocates: segments entering and leaving the stage every few steps cost no heap.
+class ChildWalk {
+  public:
+    explicit ChildWalk(const std::vector<Node*>& children) : begin_(stack().size()) {
+        for (Node* child : children)
+            stack().emplace_back(child);
+        end_ = stack().size();
+    }
+    ChildWalk(const ChildWalk&) = delete;
+    ChildWalk& operator=(const ChildWalk&) = delete;
+    ~ChildWalk() {
+        // One at a time, each released after it left the stack: freeing a child may start a
+        // walk of its own, which pushes above this one and pops again before returning.
+        while (stack().size() > begin_) {
+            RefPtr<Node> last = std::move(stack().back());
+            stack().pop_back();
+        }
+    }
+
+    std::size_t size() const { return end_ - begin_; }
+    // By index into the stack: a nested walk may grow (and so move) it meanwhile.
+    Node* operator[](std::size_t i) const { return stack()[begin_ + i].get(); }
+
+  private:
+    // Never freed, so a walk during static destruction still finds it.
+    static std::vector<RefPtr<Node>>& stack() {
+        static auto* shared = new std::vector<RefPtr<Node>>();
+        return *shared;
+    }
+
+    std::size_t begin_;
+    std::size_t end_;
+};
 
 }  // namespace
 
@@ -354,7 +385,9 @@ void Node::onEnter() {
     if (physicsBody_)
         physicsBody_->onNodeEnter();
     // Copy: a child's onEnter may add or remove siblings.
-    for (const RefPtr<Node>& child : retainedCopy(getChildren())) {
+    ChildWalk children(getChildren());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Node* child = children[i];
         if (child->parent_ == this && !child->running_)
             child->onEnter();
     }
@@ -363,7 +396,9 @@ void Node::onEnter() {
 
 void Node::onExit() {
     pause();
-    for (const RefPtr<Node>& child : retainedCopy(getChildren())) {
+    ChildWalk children(getChildren());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Node* child = children[i];
         if (child->parent_ == this && child->running_)
             child->onExit();
     }
@@ -377,8 +412,9 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     dispatcher().removeEventListenersForTarget(this);
-    for (const RefPtr<Node>& child : retainedCopy(getChildren()))
-        child->cleanup();
+    ChildWalk children(getChildren());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->cleanup();
 }
 
 void Node::pause() {
@@ -455,10 +491,10 @@ void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
     schedule(callback, 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) {
+void Node::unschedule(std::string_view key) {
     scheduler().unschedule(key, this);
 }
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(std::string_view key) const {
     return scheduler().isScheduled(key, this);
 }
 
@@ -499,7 +535,7 @@ void Node::visit(Renderer& renderer, const DrawContext& parent) {
 void Node::draw(Renderer&, const DrawContext&) {}
 
 void Node::walkInDrawOrder(const std::function<void(Node*)>& visitor) {
-    std::vector<RefPtr<Node>> children = retainedCopy(getChildren());
+    ChildWalk children(getChildren());
     std::size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
         children[i]->walkInDrawOrder(visitor);

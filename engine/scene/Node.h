@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -154,8 +155,9 @@ class Node : public Ref {
                   float delay, const std::string& key);
     void scheduleOnce(const std::function<void(float)>& callback, float delay,
                       const std::string& key);
-    void unschedule(const std::string& key);
-    bool isScheduled(const std::string& key) const;
+    // By view: naming a timer by a literal builds no string.
+    void unschedule(std::string_view key);
+    bool isScheduled(std::string_view key) const;
     void unscheduleAllCallbacks();
 
     // Drawing: children with negative z-order, then this node, then the rest.

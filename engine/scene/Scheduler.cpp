@@ -1,6 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -18,6 +19,114 @@ void dropRemoved(std::vector<std::unique_ptr<Entry>>& entries) {
 
 }  // namespace
 
+namespace {
+// Enough for every node of a busy scene leaving the stage at once; more are freed.
+constexpr std::size_t kMaxSpareTargets = 1024;
+}  // namespace
+
+// ---- paused targets with nothing scheduled ----
+
+std::size_t Scheduler::PausedSet::slotOf(const void* target) const {
+    auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target));
+    return static_cast<std::size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> 20) &
+           (slots_.size() - 1);
+}
+
+void Scheduler::PausedSet::insert(const void* target) {
+    if ((count_ + 1) * 2 > slots_.size())
+        grow();
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = slotOf(target);; i = (i + 1) & mask) {
+        if (slots_[i] == target)
+            return;
+        if (!slots_[i]) {
+            slots_[i] = target;
+            ++count_;
+            return;
+        }
+    }
+}
+
+bool Scheduler::PausedSet::erase(const void* target) {
+    if (count_ == 0)
+        return false;
+    std::size_t mask = slots_.size() - 1;
+    std::size_t i = slotOf(target);
+    while (slots_[i] != target) {
+        if (!slots_[i])
+            return false;
+        i = (i + 1) & mask;
+    }
+    // Shift later members of the run back over the hole, so no search stops early.
+    for (std::size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
+        std::size_t home = slotOf(slots_[j]);
+        bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+        if (movable) {
+            slots_[i] = slots_[j];
+            i = j;
+        }
+    }
+    slots_[i] = nullptr;
+    --count_;
+    return true;
+}
+
+bool Scheduler::PausedSet::contains(const void* target) const {
+    if (count_ == 0)
+        return false;
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = slotOf(target); slots_[i]; i = (i + 1) & mask) {
+        if (slots_[i] == target)
+            return true;
+    }
+    return false;
+}
+
+void Scheduler::PausedSet::clear() {
+    std::fill(slots_.begin(), slots_.end(), nullptr);
+    count_ = 0;
+}
+
+void Scheduler::PausedSet::grow() {
+    std::vector<const void*> old(slots_.empty() ? 256 : slots_.size() * 2, nullptr);
+    old.swap(slots_);
+    count_ = 0;
+    for (const void* target : old) {
+        if (target)
+            insert(target);
+    }
+}
+
+// ---- targets ----
+
+Scheduler::TargetEntries& Scheduler::targetEntries(const void* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end())
+        return it->second;
+    TargetEntries* entries = nullptr;
+    if (spareTargets_.empty()) {
+        entries = &targets_[target];
+    } else {
+        TargetMap::node_type node = std::move(spareTargets_.back());
+        spareTargets_.pop_back();
+        node.key() = target;
+        entries = &targets_.insert(std::move(node)).position->second;
+    }
+    entries->paused = pausedIdle_.erase(target);
+    return *entries;
+}
+
+void Scheduler::forgetTarget(TargetMap::iterator it) {
+    TargetMap::node_type node = targets_.extract(it);
+    if (spareTargets_.size() >= kMaxSpareTargets)
+        return;
+    TargetEntries& entries = node.mapped();
+    entries.update = nullptr;
+    entries.timers.clear();  // keeps its room for the next target
+    entries.paused = false;
+    spareTargets_.push_back(std::move(node));
+}
+
 Scheduler::TargetEntries* Scheduler::findTarget(const void* target) {
     auto it = targets_.find(target);
     return it == targets_.end() ? nullptr : &it->second;
@@ -29,11 +138,14 @@ const Scheduler::TargetEntries* Scheduler::findTarget(const void* target) const 
 }
 
 void Scheduler::forgetIfIdle(const void* target, const TargetEntries& entries) {
-    if (!entries.update && entries.timers.empty() && !entries.paused)
-        targets_.erase(target);
+    if (entries.update || !entries.timers.empty())
+        return;
+    if (entries.paused)
+        pausedIdle_.insert(target);
+    forgetTarget(targets_.find(target));
 }
 
-Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key, const void* target) {
+Scheduler::TimerEntry* Scheduler::findTimer(std::string_view key, const void* target) {
     TargetEntries* entries = findTarget(target);
     if (!entries)
         return nullptr;
@@ -64,7 +176,7 @@ void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry) {
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused,
                                SchedulerCallback callback) {
-    TargetEntries& entries = targets_[target];
+    TargetEntries& entries = targetEntries(target);
     if (entries.update) {
         entries.update->removed = true;
         needsCompaction_ = true;
@@ -99,7 +211,7 @@ void Scheduler::schedule(const std::string& key, const void* target, float inter
         existing->interval = interval;
         return;
     }
-    TargetEntries& entries = targets_[target];
+    TargetEntries& entries = targetEntries(target);
     if (paused)
         entries.paused = true;
     auto entry = std::make_unique<TimerEntry>(
@@ -114,7 +226,7 @@ void Scheduler::scheduleOnce(const std::string& key, const void* target, float d
     schedule(key, target, 0.0f, 0, delay, false, std::move(callback));
 }
 
-void Scheduler::unschedule(const std::string& key, const void* target) {
+void Scheduler::unschedule(std::string_view key, const void* target) {
     TargetEntries* entries = findTarget(target);
     TimerEntry* timer = entries ? findTimer(key, target) : nullptr;
     if (!timer)
@@ -124,11 +236,13 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
     compact();
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+bool Scheduler::isScheduled(std::string_view key, const void* target) const {
     return const_cast<Scheduler*>(this)->findTimer(key, target) != nullptr;
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
+    // Forgets a pause too: the target may be freed, and its address reused.
+    pausedIdle_.erase(target);
     auto it = targets_.find(target);
     if (it == targets_.end())
         return;
@@ -138,7 +252,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     for (TimerEntry* timer : entries.timers)
         timer->removed = true;
     needsCompaction_ = needsCompaction_ || entries.update || !entries.timers.empty();
-    targets_.erase(it);
+    forgetTarget(it);
     compact();
 }
 
@@ -152,21 +266,25 @@ void Scheduler::unscheduleAll() {
             entry->removed = true;
     }
     targets_.clear();
+    pausedIdle_.clear();
     needsCompaction_ = true;
     compact();
 }
 
 void Scheduler::setTargetPaused(const void* target, bool paused) {
-    TargetEntries* entries = paused ? &targets_[target] : findTarget(target);
-    if (!entries)
+    TargetEntries* entries = findTarget(target);
+    if (!entries) {
+        if (paused)
+            pausedIdle_.insert(target);
+        else
+            pausedIdle_.erase(target);
         return;
+    }
     entries->paused = paused;
     if (entries->update)
         entries->update->paused = paused;
     for (TimerEntry* timer : entries->timers)
         timer->paused = paused;
-    if (!paused)
-        forgetIfIdle(target, *entries);
 }
 
 void Scheduler::pauseTarget(const void* target) {
@@ -179,7 +297,7 @@ void Scheduler::resumeTarget(const void* target) {
 
 bool Scheduler::isTargetPaused(const void* target) const {
     const TargetEntries* entries = findTarget(target);
-    return entries && entries->paused;
+    return entries ? entries->paused : pausedIdle_.contains(target);
 }
 
 void Scheduler::runTimer(TimerEntry& timer, float dt) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,8 +32,9 @@ class Scheduler {
     // One call after `delay` seconds.
     void scheduleOnce(const std::string& key, const void* target, float delay,
                       SchedulerCallback callback);
-    void unschedule(const std::string& key, const void* target);
-    bool isScheduled(const std::string& key, const void* target) const;
+    // By view, so that a literal key builds no string.
+    void unschedule(std::string_view key, const void* target);
+    bool isScheduled(std::string_view key, const void* target) const;
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();
 
@@ -71,11 +73,36 @@ class Scheduler {
         bool paused = false;
     };
 
+    using TargetMap = std::unordered_map<const void*, TargetEntries>;
+
+    // Targets paused with nothing scheduled: every node off stage is one (a node pauses as it
+    // leaves), so this is touched whenever a segment is laid or ended. Open addressing in one
+    // table that only grows by doubling, so pausing and resuming never allocate once warm.
+    class PausedSet {
+      public:
+        void insert(const void* target);
+        // True when the target was there.
+        bool erase(const void* target);
+        bool contains(const void* target) const;
+        void clear();
+
+      private:
+        std::size_t slotOf(const void* target) const;
+        void grow();
+
+        std::vector<const void*> slots_;
+        std::size_t count_ = 0;
+    };
+
+    // The entries of a target, made if it has none; reuses a forgotten target's map node.
+    TargetEntries& targetEntries(const void* target);
+    // Forgets a target, keeping its map node for the next one.
+    void forgetTarget(TargetMap::iterator it);
     TargetEntries* findTarget(const void* target);
     const TargetEntries* findTarget(const void* target) const;
     // Forgets a target that has nothing scheduled and is not paused.
     void forgetIfIdle(const void* target, const TargetEntries& entries);
-    TimerEntry* findTimer(const std::string& key, const void* target);
+    TimerEntry* findTimer(std::string_view key, const void* target);
     void removeTimer(TargetEntries& entries, TimerEntry* timer);
     void insertUpdate(std::unique_ptr<UpdateEntry> entry);
     void runTimer(TimerEntry& timer, float dt);
@@ -87,7 +114,12 @@ class Scheduler {
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
     std::vector<std::unique_ptr<TimerEntry>> timers_;
     std::vector<std::unique_ptr<TimerEntry>> pendingTimers_;
-    std::unordered_map<const void*, TargetEntries> targets_;
+    // Targets with something scheduled.
+    TargetMap targets_;
+    PausedSet pausedIdle_;
+    // Map nodes of forgotten targets: a node that leaves the stage is paused (its target listed)
+    // and forgotten again when it comes back, so listing one must not allocate every time.
+    std::vector<TargetMap::node_type> spareTargets_;
     unsigned long nextSequence_ = 0;
     // Nesting depth of update(): entries are dropped only once the outermost one ends.
     int updating_ = 0;

@@ -9,6 +9,10 @@ namespace engine {
 // (logged) rather than handed to it. No text of the game comes near these.
 constexpr std::size_t kMaxTextBytes = 16384;
 constexpr int kMaxTextLines = 256;
+// The largest picture of a text, outline and shadow included: several screens, and bounded
+// blending time (a text picture is blended layer by layer, pixel by pixel).
+constexpr int kMaxTextPictureSide = 8192;
+constexpr long long kMaxTextPicturePixels = 2048ll * 2048;
 
 // Counts the lines of a text as the rasteriser draws them; a line feed starts a new one.
 inline int countTextLines(const char* text, std::size_t size) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 #include "engine/text/internal/FontLibrary.h"
 #include "engine/text/TextLimits.h"
@@ -166,9 +165,10 @@ std::string excerpt(const std::string& text) {
     return start;
 }
 
-// Checks a text against what the font library can lay out and the largest picture, measuring
-// line by line (in time growing with the text) before anything is drawn.
-bool fitsTheRenderer(TTF_Font* font, const std::string& text) {
+// Checks a text against what the font library can lay out and the largest text picture (with
+// `margin` pixels of outline and shadow around it), measuring line by line (in time growing
+// with the text) before anything is drawn.
+bool fitsTheRenderer(TTF_Font* font, const std::string& text, int marginX, int marginY) {
     if (text.size() > kMaxTextBytes) {
         logf("text: \"%s...\" has %zu bytes, more than the %zu that can be drawn; not drawn",
              excerpt(text).c_str(), text.size(), kMaxTextBytes);
@@ -194,9 +194,12 @@ bool fitsTheRenderer(TTF_Font* font, const std::string& text) {
         }
         begin = end + 1;
     }
-    const long long height = static_cast<long long>(lines) * TTF_FontLineSkip(font);
-    if (width > ImageFile::kMaxPictureSide || height > ImageFile::kMaxPictureSide ||
-        width * height > ImageFile::kMaxPicturePixels) {
+    width += marginX;
+    const long long height =
+        static_cast<long long>(lines) * std::max(TTF_FontLineSkip(font), TTF_FontHeight(font)) +
+        marginY;
+    if (width > kMaxTextPictureSide || height > kMaxTextPictureSide ||
+        width * height > kMaxTextPicturePixels) {
         logf("text: \"%s...\" would be %lld x %lld pixels, more than a picture may be; not drawn",
              excerpt(text).c_str(), width, height);
         return false;
@@ -209,7 +212,14 @@ bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
         return false;
     const int pointSize = roundInto(style.fontSize, 1.0f, kMaxPointSize);
     TTF_Font* font = fontStore().get(style.fontName, pointSize, 0);
-    if (!font || !fitsTheRenderer(font, text))
+    // The outline grows the picture on every side, the shadow by its offset.
+    int marginX = 2 * std::clamp(style.outlineSize, 0, kMaxOutline);
+    int marginY = marginX;
+    if (style.shadow) {
+        marginX += std::abs(roundInto(style.shadowOffset.x, -kMaxShadowOffset, kMaxShadowOffset));
+        marginY += std::abs(roundInto(style.shadowOffset.y, -kMaxShadowOffset, kMaxShadowOffset));
+    }
+    if (!font || !fitsTheRenderer(font, text, marginX, marginY))
         return false;
     Bitmap body;
     if (!renderGlyphs(font, text, style.color, body))

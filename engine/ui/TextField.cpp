@@ -67,6 +67,13 @@ void TextField::notify(TextFieldEventType type) {
 
 void TextField::setString(const std::string& text) {
     text_ = text;
+    if (maxBytes_ > 0 && text_.size() > static_cast<std::size_t>(maxBytes_)) {
+        std::size_t end = static_cast<std::size_t>(maxBytes_);
+        // Back to the start of the character the limit falls in.
+        while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
+            --end;
+        text_.erase(end);
+    }
     refreshLabel();
 }
 
@@ -100,6 +107,12 @@ void TextField::setPasswordEnabled(bool enabled) {
     refreshLabel();
 }
 
+void TextField::setMaxBytes(int bytes) {
+    maxBytes_ = bytes;
+    if (maxBytes_ > 0 && text_.size() > static_cast<std::size_t>(maxBytes_))
+        setString(text_);
+}
+
 void TextField::attachWithIME() {
     if (focusedField == this)
         return;
@@ -126,6 +139,9 @@ void TextField::insertText(const std::string& text) {
         while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
             ++next;
         if (maxLength_ > 0 && length >= static_cast<std::size_t>(maxLength_))
+            break;
+        if (maxBytes_ > 0 &&
+            text_.size() + accepted.size() + (next - i) > static_cast<std::size_t>(maxBytes_))
             break;
         accepted.append(text, i, next - i);
         ++length;
@@ -176,6 +192,7 @@ void TextField::copySpecialProperties(const Widget& model) {
     textColor_ = other.textColor_;
     placeholderColor_ = other.placeholderColor_;
     maxLength_ = other.maxLength_;
+    maxBytes_ = other.maxBytes_;
     password_ = other.password_;
     refreshLabel();
 }

@@ -36,6 +36,10 @@ class TextField : public Widget {
     // Counted in characters (UTF-8 code points); 0 = no limit.
     void setMaxLength(int length) { maxLength_ = length; }
     int getMaxLength() const { return maxLength_; }
+    // Counted in bytes of UTF-8; input stops at the last whole character that fits, and a
+    // longer setString is cut there. 0 = no limit.
+    void setMaxBytes(int bytes);
+    int getMaxBytes() const { return maxBytes_; }
     void setPasswordEnabled(bool enabled);
     bool isPasswordEnabled() const { return password_; }
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
@@ -43,7 +47,8 @@ class TextField : public Widget {
     void attachWithIME();
     void detachWithIME();
     bool isAttached() const { return getFocusedField() == this; }
-    // Appends typed text (cut at the maximum length); ignored when not attached.
+    // Appends typed text (cut at the maximum length and bytes, on whole characters); ignored
+    // when not attached.
     void insertText(const std::string& text);
     // Removes the last character; ignored when not attached or empty.
     void deleteBackward();
@@ -70,6 +75,7 @@ class TextField : public Widget {
     Color4B textColor_{255, 255, 255, 255};
     Color4B placeholderColor_{166, 166, 166, 255};
     int maxLength_ = 0;
+    int maxBytes_ = 0;
     bool password_ = false;
     EventCallback eventCallback_;
 };

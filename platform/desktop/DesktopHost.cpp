@@ -7,13 +7,16 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/Device.h"
 #include "engine/app/View.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
+#include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/MixerAudioBackend.h"
 #include "platform/desktop/OffscreenRenderer.h"
+#include "platform/desktop/ReplaySession.h"
 #include "platform/desktop/ScreenshotPlan.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/WindowRenderer.h"
@@ -23,6 +26,8 @@ namespace {
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 1136;
 constexpr long kHeadlessDefaultFrames = 600;
+// What a headless run takes for now: noon of 1 March 2027 (UTC), so that runs repeat.
+constexpr long long kHeadlessClock = 1803902400;
 // A safety bound for runs that a frame hook ends (about 55 hours of game time).
 constexpr long kHookedFrameLimit = 12000000;
 
@@ -136,6 +141,16 @@ int DesktopHost::run(engine::Application& app) {
     if (!options_.headless)
         openWindow();
     openAudio();
+    // Only a run with a window has a person to show a web page to.
+    auto device = std::make_unique<DesktopDevice>(window_ ? "xdg-open" : "");
+    if (options_.hasClock) {
+        device->setFixedTime(options_.clock);
+    } else if (!window_) {
+        device->setFixedTime(kHeadlessClock);
+    }
+    engine::Device::getInstance().setBackend(std::move(device));
+    if (window_)
+        SDL_StartTextInput();
 
     SDL_Point frame{options_.width > 0 ? options_.width : kDesignWidth,
                     options_.height > 0 ? options_.height : kDesignHeight};
@@ -159,6 +174,8 @@ int DesktopHost::run(engine::Application& app) {
         }
     }
     input_ = std::make_unique<SdlInput>(director);
+    if (replay_ && replay_->mode() == ReplaySession::Mode::Record)
+        input_->setRecorder([this](const ReplayEvent& event) { replay_->noteEvent(event); });
 
     if (!app.applicationDidFinishLaunching()) {
         director.setRenderer(nullptr);
@@ -201,13 +218,42 @@ void DesktopHost::finishScreenshot() {
         screenshotFailed_ = true;
 }
 
-void DesktopHost::runHeadless(engine::Application&) {
+void DesktopHost::noteLifecycle(ReplayEvent::Kind kind) {
+    if (!replay_)
+        return;
+    ReplayEvent event;
+    event.kind = kind;
+    replay_->noteEvent(event);
+}
+
+bool DesktopHost::isReplaying() const {
+    return replay_ && replay_->mode() == ReplaySession::Mode::Replay;
+}
+
+bool DesktopHost::handleDuringReplay(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return true;
+        case SDL_KEYDOWN:
+            return event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                followWindowSize();
+            return event.window.event == SDL_WINDOWEVENT_CLOSE;
+        default:
+            return false;
+    }
+}
+
+void DesktopHost::runHeadless(engine::Application& app) {
     engine::Director& director = engine::Director::getInstance();
     const float dt = static_cast<float>(director.getAnimationInterval());
     long frames = options_.frames >= 0 ? options_.frames : kHeadlessDefaultFrames;
     if (frameHook_ && hookEndsRun_ && options_.frames < 0)
         frames = kHookedFrameLimit;
     for (long frame = 1; frame <= frames; ++frame) {
+        if (isReplaying())
+            replay_->feedFrame(app);
         // A hook that ends the run leaves this frame as the last one (for its screenshot).
         bool isLast = frame == frames || (frameHook_ && !frameHook_());
         saveScreenshotIfDue(frame, isLast);
@@ -242,6 +288,10 @@ void DesktopHost::runWindowed(engine::Application& app) {
         SDL_Event event;
         bool haveEvent = input_->isInBackground() ? SDL_WaitEventTimeout(&event, 100) != 0
                                                   : SDL_PollEvent(&event) != 0;
+        while (haveEvent && isReplaying()) {
+            quit = handleDuringReplay(event) || quit;
+            haveEvent = SDL_PollEvent(&event) != 0;
+        }
         while (haveEvent) {
             switch (input_->handle(event)) {
                 case SdlInput::HostAction::Quit:
@@ -249,10 +299,12 @@ void DesktopHost::runWindowed(engine::Application& app) {
                     break;
                 case SdlInput::HostAction::EnterBackground:
                     engine::writeLog("host: the window is away, the game pauses");
+                    noteLifecycle(ReplayEvent::Kind::Background);
                     app.applicationDidEnterBackground();
                     break;
                 case SdlInput::HostAction::EnterForeground:
                     engine::writeLog("host: the window is back, the game goes on");
+                    noteLifecycle(ReplayEvent::Kind::Foreground);
                     app.applicationWillEnterForeground();
                     nextFrameAt = SDL_GetPerformanceCounter() / ticksPerSecond;
                     break;
@@ -267,6 +319,8 @@ void DesktopHost::runWindowed(engine::Application& app) {
         if (input_->isInBackground() && !quit)
             continue;
 
+        if (isReplaying())
+            replay_->feedFrame(app);
         if (frameHook_ && !frameHook_())
             break;
         ++frame;

@@ -326,6 +326,25 @@ std::vector<DesktopServiceStore::FriendScore> DesktopServiceStore::getFriendScor
     return scores;
 }
 
+void DesktopServiceStore::setFriendRecord(const std::string& fbId, const std::string& playerName,
+                                          int bestRecord) {
+    Statement update(db_, "UPDATE cloud SET player_name = ?, best_record = ? WHERE fb_id = ?");
+    update.bind(1, playerName).bind(2, bestRecord).bind(3, fbId).step();
+    if (sqlite3_changes(db_) > 0)
+        return;
+    CloudRecordValues record;
+    Statement insert(db_,
+                     "INSERT INTO cloud (oid, fb_id, player_name, coin, diamond, ads_off,"
+                     " treasure_group, best_record, friend_count, chart_id, words)"
+                     " VALUES (?, ?, ?, 0, 0, 0, 0, ?, 0, '', ?)");
+    insert.bind(1, nextId("next_cloud", 'C'))
+        .bind(2, fbId)
+        .bind(3, playerName)
+        .bind(4, bestRecord)
+        .bind(5, joinWords(record.aiRoleAch))
+        .step();
+}
+
 void DesktopServiceStore::logConsume(int roleId) {
     Statement insert(db_, "INSERT INTO consumption (chart_id, role_id) VALUES (?, ?)");
     insert.bind(1, getLocalChart()).bind(2, roleId).step();

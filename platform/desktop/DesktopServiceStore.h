@@ -56,6 +56,9 @@ class DesktopServiceStore {
     void storeCloud(const CloudRecordValues& record);
     // The scores of the ids that have a cloud record with a player name, in the given order.
     std::vector<FriendScore> getFriendScores(const std::vector<std::string>& fbIds);
+    // The cloud record of another player (a Facebook friend): made when missing, else its
+    // player name and best record are set.
+    void setFriendRecord(const std::string& fbId, const std::string& playerName, int bestRecord);
     void logConsume(int roleId);
     // True when the file had to be replaced at opening.
     bool wasReset() const { return reset_; }

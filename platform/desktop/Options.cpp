@@ -43,11 +43,17 @@ bool parseSize(const char* text, int& width, int& height) {
 const char* usageText() {
     return "usage: cryptrail [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                 [--resources DIR] [--size WxH] [--no-render] [--offline]\n"
-           "                 [--autoplay] [--runs N]\n"
+           "                 [--autoplay] [--runs N] [--facebook FILE] [--clock S]\n"
            "                 [--screenshot FILE [--every N]]\n"
+           "                 [--record FILE] [--replay FILE [--verify]]\n"
+           "                 [--stats-every SECONDS]\n"
+           "  --replay A --record B plays A's inputs and writes them with this build's results\n"
            "  after every finished run one line: run N: floors F keys K rescued R\n"
            "  --autoplay without --data-dir plays in a fresh data directory, removed at exit\n"
-           "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n";
+           "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n"
+           "  --facebook FILE: the Facebook profile the desktop stand-in plays (JSON)\n"
+           "  --clock S: the calendar time the game sees, seconds since 1970 (headless default:\n"
+           "             the fixed 1 March 2027, so headless runs repeat)\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -116,15 +122,73 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.noRender = true;
         } else if (argument == "--offline") {
             options.offline = true;
+        } else if (argument == "--clock") {
+            const char* value = needValue("--clock");
+            long parsed = 0;
+            if (!value || !parseNumber(value, parsed) || parsed < 0) {
+                if (error.empty())
+                    error = "--clock needs seconds since 1970";
+                return false;
+            }
+            options.clock = parsed;
+            options.hasClock = true;
+        } else if (argument == "--facebook") {
+            const char* value = needValue("--facebook");
+            if (!value)
+                return false;
+            options.facebookProfile = value;
         } else if (argument == "--screenshot") {
             const char* value = needValue("--screenshot");
             if (!value)
                 return false;
             options.screenshot = value;
+        } else if (parseSoakOption(argc, argv, i, options, error)) {
+            if (!error.empty())
+                return false;
+        } else if (parseReplayOption(argc, argv, i, options, error)) {
+            if (!error.empty())
+                return false;
         } else {
             error = "unknown option " + argument;
             return false;
         }
+    }
+    return checkReplayOptions(options, error);
+}
+
+bool parseReplayOption(int argc, char** argv, int& i, Options& options, std::string& error) {
+    std::string argument = argv[i];
+    if (argument == "--verify") {
+        options.verify = true;
+        return true;
+    }
+    if (argument != "--record" && argument != "--replay")
+        return false;
+    if (i + 1 >= argc || !*argv[i + 1]) {
+        error = argument + " needs a file";
+        return true;
+    }
+    (argument == "--record" ? options.recordFile : options.replayFile) = argv[++i];
+    return true;
+}
+
+bool parseSoakOption(int argc, char** argv, int& i, Options& options, std::string& error) {
+    if (std::string(argv[i]) != "--stats-every")
+        return false;
+    if (i + 1 >= argc || !parseNumber(argv[i + 1], options.statsEvery) || options.statsEvery <= 0)
+        error = "--stats-every needs a count of seconds above 0";
+    ++i;
+    return true;
+}
+
+bool checkReplayOptions(const Options& options, std::string& error) {
+    if (!options.recordFile.empty() && options.verify) {
+        error = "--verify compares a replay with its file; with --record it would write it anew";
+        return false;
+    }
+    if (options.verify && options.replayFile.empty()) {
+        error = "--verify needs --replay FILE";
+        return false;
     }
     return true;
 }

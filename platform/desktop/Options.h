@@ -18,11 +18,30 @@ struct Options {
     bool autoplay = false;  // a bot plays: presses Play, steers, presses Again
     long runs = -1;         // stop after this many finished runs (negative: no limit)
     bool offline = false;  // the desktop's Java side reports no network and its services are silent
+    // The calendar time the game sees, seconds since 1970; headless without it: the default.
+    bool hasClock = false;
+    long long clock = 0;
+    std::string facebookProfile;  // the Facebook stand-in's profile; empty: the default one
     bool showHelp = false;
+
+    // Replays (docs/replays.md).
+    std::string recordFile;  // --record FILE: the session's seed, inputs and results go there
+    std::string replayFile;  // --replay FILE: plays a recorded session instead of live input
+    bool verify = false;     // --verify: with --replay, compares the results; exit 1 on a change
+
+    // Soaks: every this many seconds of game time, one line of runs, pools and memory.
+    long statsEvery = 0;
 };
 
 // Parses argv; on an error returns false with a message in `error`.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+// Reads a replay option at argv[i] (moving i past its value); false when argv[i] is not one.
+// A bad use sets `error`.
+bool parseReplayOption(int argc, char** argv, int& i, Options& options, std::string& error);
+// Reads --stats-every SECONDS at argv[i]; false when argv[i] is not it. A bad value sets `error`.
+bool parseSoakOption(int argc, char** argv, int& i, Options& options, std::string& error);
+// Checks how the replay options go together; false with `error` when they do not.
+bool checkReplayOptions(const Options& options, std::string& error);
 // The default writable directory: $XDG_DATA_HOME/cryptrail or ~/.local/share/cryptrail.
 std::string defaultDataDirectory();
 const char* usageText();

@@ -13,16 +13,23 @@ constexpr int kPriority = 100;
 }  // namespace
 
 RunReport::RunReport(std::FILE* out) : out_(out) {
-    RegistCustomEvent(listener_, EVENT_GAME_STATE_CHANGE, kPriority,
-                      [this](engine::EventCustom* event) {
-                          if (MyGameStateMgr::GetEventGameState(event) != GameState_EndPause)
-                              return;
-                          const MyPlayerDataMgr* player = MyPlayerDataMgr::GetInstance();
-                          ++runs_;
-                          std::fprintf(out_, "run %ld: floors %d keys %u rescued %u\n", runs_,
-                                       player->_iNowLevel, player->_usKeys, player->_usRescued);
-                          std::fflush(out_);
-                      });
+    RegistCustomEvent(
+        listener_, EVENT_GAME_STATE_CHANGE, kPriority, [this](engine::EventCustom* event) {
+            if (MyGameStateMgr::GetEventGameState(event) != GameState_EndPause)
+                return;
+            const MyPlayerDataMgr* player = MyPlayerDataMgr::GetInstance();
+            ++runs_;
+            floors_ += player->_iNowLevel;
+            if (player->_iNowLevel > best_)
+                best_ = player->_iNowLevel;
+            char line[96];
+            std::snprintf(line, sizeof(line), "run %ld: floors %d keys %u rescued %u", runs_,
+                          player->_iNowLevel, player->_usKeys, player->_usRescued);
+            std::fprintf(out_, "%s\n", line);
+            std::fflush(out_);
+            if (lineListener_)
+                lineListener_(line);
+        });
 }
 
 RunReport::~RunReport() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 namespace engine {
 class EventListenerCustom;
@@ -16,9 +18,19 @@ class RunReport {
     RunReport& operator=(const RunReport&) = delete;
 
     long finishedRuns() const { return runs_; }
+    // Floors of all finished runs together, and of the deepest one.
+    long totalFloors() const { return floors_; }
+    int bestFloors() const { return best_; }
+    // Hears every line as it is printed (without its line end), for replays.
+    void setLineListener(std::function<void(const std::string&)> listener) {
+        lineListener_ = std::move(listener);
+    }
 
   private:
     std::FILE* out_;
     long runs_ = 0;
+    long floors_ = 0;
+    int best_ = 0;
     engine::EventListenerCustom* listener_ = nullptr;
+    std::function<void(const std::string&)> lineListener_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/app/View.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/TextField.h"
 
 SdlInput::HostAction SdlInput::handle(const SDL_Event& event) {
     switch (event.type) {
@@ -17,12 +18,17 @@ SdlInput::HostAction SdlInput::handle(const SDL_Event& event) {
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
                 return HostAction::Quit;
             }
+            if (handleEditingKey(event.key.keysym.sym))
+                break;
             if (event.key.repeat)
                 break;
             if (event.key.keysym.sym == SDLK_LEFT)
                 press(kLeftKeyTouchId, keyFingerPoint(true));
             if (event.key.keysym.sym == SDLK_RIGHT)
                 press(kRightKeyTouchId, keyFingerPoint(false));
+            break;
+        case SDL_TEXTINPUT:
+            typeText(event.text.text);
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_LEFT)
@@ -71,6 +77,21 @@ SdlInput::HostAction SdlInput::handle(const SDL_Event& event) {
     return HostAction::None;
 }
 
+bool SdlInput::handleEditingKey(SDL_Keycode key) {
+    engine::ui::TextField* field = engine::ui::TextField::getFocusedField();
+    if (!field)
+        return false;
+    if (key == SDLK_BACKSPACE) {
+        deleteBackward();
+        return true;
+    }
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        field->detachWithIME();
+        return true;
+    }
+    return false;
+}
+
 SdlInput::HostAction SdlInput::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -114,7 +135,7 @@ void SdlInput::releaseAll() {
     std::map<int, engine::Vec2> held;
     held.swap(held_);
     for (const auto& touch : held) {
-        director_.queueTouchInDesignSpace(engine::TouchPhase::Ended, touch.first, touch.second);
+        queue(engine::TouchPhase::Ended, touch.first, touch.second);
     }
     fingers_.clear();
 }
@@ -122,7 +143,7 @@ void SdlInput::releaseAll() {
 void SdlInput::press(int id, const engine::Vec2& designPoint) {
     if (!held_.emplace(id, designPoint).second)
         return;
-    director_.queueTouchInDesignSpace(engine::TouchPhase::Began, id, designPoint);
+    queue(engine::TouchPhase::Began, id, designPoint);
 }
 
 void SdlInput::move(int id, const engine::Vec2& designPoint) {
@@ -130,13 +151,59 @@ void SdlInput::move(int id, const engine::Vec2& designPoint) {
     if (it == held_.end() || it->second == designPoint)
         return;
     it->second = designPoint;
-    director_.queueTouchInDesignSpace(engine::TouchPhase::Moved, id, designPoint);
+    queue(engine::TouchPhase::Moved, id, designPoint);
 }
 
 void SdlInput::lift(int id, const engine::Vec2& designPoint) {
     if (held_.erase(id) == 0)
         return;
-    director_.queueTouchInDesignSpace(engine::TouchPhase::Ended, id, designPoint);
+    queue(engine::TouchPhase::Ended, id, designPoint);
+}
+
+void SdlInput::queue(engine::TouchPhase phase, int id, const engine::Vec2& designPoint) {
+    director_.queueTouchInDesignSpace(phase, id, designPoint);
+    if (!recorder_)
+        return;
+    ReplayEvent event;
+    switch (phase) {
+        case engine::TouchPhase::Began:
+            event.kind = ReplayEvent::Kind::TouchDown;
+            break;
+        case engine::TouchPhase::Moved:
+            event.kind = ReplayEvent::Kind::TouchMove;
+            break;
+        case engine::TouchPhase::Ended:
+            event.kind = ReplayEvent::Kind::TouchUp;
+            break;
+        case engine::TouchPhase::Cancelled:
+            event.kind = ReplayEvent::Kind::TouchCancel;
+            break;
+    }
+    event.touchId = id;
+    event.x = designPoint.x;
+    event.y = designPoint.y;
+    recorder_(event);
+}
+
+void SdlInput::typeText(const char* text) {
+    if (engine::ui::TextField* field = engine::ui::TextField::getFocusedField())
+        field->insertText(text);
+    if (recorder_) {
+        ReplayEvent event;
+        event.kind = ReplayEvent::Kind::Text;
+        event.text = text;
+        recorder_(event);
+    }
+}
+
+void SdlInput::deleteBackward() {
+    if (engine::ui::TextField* field = engine::ui::TextField::getFocusedField())
+        field->deleteBackward();
+    if (recorder_) {
+        ReplayEvent event;
+        event.kind = ReplayEvent::Kind::DeleteBackward;
+        recorder_(event);
+    }
 }
 
 engine::Vec2 SdlInput::windowToDesign(int x, int y) const {

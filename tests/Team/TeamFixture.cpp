@@ -105,6 +105,8 @@ void TeamFixture::SetUp() {
     _poWorkFrame->addChild(_poLayer);
     MyTimeMgr::GetInstance();
     MySpeedMgr::GetInstance()->Init(_poLayer);
+    // The world simulates in the scroll layer's space, as the main scene sets it up.
+    World()->setFrameNode(_poLayer);
 
     _poControler = MyRoleControler::create();
     _poLayer->addChild(_poControler);

@@ -19,10 +19,10 @@ class WalkArea;
 
 // The play area as the main scene builds it: a physics scene stepped by hand by the game's
 // clock (gravity (0, -1960)), the fence 100 points beyond every screen edge, the two side
-// walls, the work frame with its scroll layer, and the team controller on the scroll layer,
-// with the real data pack. Managers are created in the game's start-up order. A role figure or
-// effect file that the content does not have yet is stood in for by a small rig with the
-// three animations.
+// walls, the work frame with its scroll layer (the frame the physics world simulates in), and
+// the team controller on the scroll layer, with the real data pack. Managers are created in the
+// game's start-up order. A role figure or effect file that the content does not have yet is
+// stood in for by a small rig with the three animations.
 class TeamFixture : public EngineFixture {
   protected:
     void SetUp() override;

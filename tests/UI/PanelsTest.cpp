@@ -158,14 +158,14 @@ TEST_F(PanelsTest, TheToolsMenuTogglesOnlyWhenItsAnimationIsNotRunning) {
     EXPECT_FALSE(Shown(Find("Wait_ToolsOpen")));
 }
 
-TEST_F(PanelsTest, PanelsThatComeLaterSayOneLineAndTheRegistryRefusesWhatItLacks) {
+TEST_F(PanelsTest, TheFriendsButtonBuildsItsPanelAndTheRegistryRefusesWhatItLacks) {
     bool bOpen = true;
     MyUIMgr::GetInstance()->RunUI(UIIndex_StayResident, UIRun_ShowTool, &bOpen);
     StepFrames(1);
     _oLog.clear();
-    ASSERT_TRUE(TapWidget("Wait_RL"));
-    EXPECT_EQ(_oLog.lines().size(), 1u);
-    EXPECT_TRUE(_oLog.contains("the role panel is not available yet"));
+    ASSERT_TRUE(TapWidget("Tools_FBFriends"));
+    EXPECT_NE(MyUIMgr::GetInstance()->GetUI(UIIndex_Friend), nullptr);
+    EXPECT_FALSE(_oLog.contains("not available yet"));
     EXPECT_FALSE(MyUIMgr::GetInstance()->RunUI(UIIndex_StayResident, UIRun_ShowNewRole));
     EXPECT_TRUE(_oLog.contains("[Error] Error Common! UIIndex = 0, Common = 12"));
 }
@@ -288,7 +288,10 @@ TEST_F(PanelsTest, TheRatingStarIsOfferedOnceAndRemembered) {
     ASSERT_TRUE(TapWidget("FiveStar"));
     EXPECT_TRUE(poResult->_bRated);
     EXPECT_FALSE(Shown(Find("FiveStar")));
-    EXPECT_GE(CallCount("OpenUrlWithUIWebView"), 1u);
+    // The store page goes to the engine's URL opener (here without a system opener: a line).
+    EXPECT_TRUE(_oLog.contains(
+        "device: would open https://play.google.com/store/apps/details?id=org.cryptrail.app"));
+    EXPECT_EQ(CallCount("OpenUrlWithUIWebView"), 0u);
     poResult->Show(true);
     EXPECT_FALSE(Shown(Find("FiveStar")));
 }

@@ -126,6 +126,8 @@ void ShaftFixture::BuildWorld(int eTheme, bool bControler) {
     MyScreenMgr::GetInstance()->InitCheck();
     MySpeedMgr::GetInstance()->InitCheck();
     _poScrollLayer = MySpeedMgr::GetInstance()->_poScrollLayer;
+    // The world simulates in the scroll layer's space, as the main scene sets it up.
+    _poScene->getPhysicsWorld()->setFrameNode(_poScrollLayer);
     if (bControler) {
         _poControler = SegmentControler::create();
         _poScrollLayer->addChild(_poControler);

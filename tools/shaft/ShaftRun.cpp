@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poLayer);
     MyScreenMgr::GetInstance()->InitCheck();
     MySpeedMgr::GetInstance()->InitCheck();
+    poScene->getPhysicsWorld()->setFrameNode(MySpeedMgr::GetInstance()->_poScrollLayer);
     SegmentControler* poControler = SegmentControler::create();
     MySpeedMgr::GetInstance()->_poScrollLayer->addChild(poControler);
     roDirector.runWithScene(poScene);

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     MyScreenMgr::GetInstance()->InitCheck();
     MySpeedMgr::GetInstance()->InitCheck();
     engine::Node* poScroll = MySpeedMgr::GetInstance()->_poScrollLayer;
+    poScene->getPhysicsWorld()->setFrameNode(poScroll);
     poScroll->addChild(SegmentControler::create());
     MyRoleControler* poTeam = MyRoleControler::create();
     poScroll->addChild(poTeam);

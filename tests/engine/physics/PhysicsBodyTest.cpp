@@ -161,31 +161,83 @@ TEST_F(PhysicsBodyTest, ANodeTurnedByNotANumberLeavesItsBodyAsItWasAndLogsOnce) 
     }
 }
 
+// The geometry a body was made with reads back as given, so a body can be drawn or rebuilt.
+TEST_F(PhysicsBodyTest, AShapeTellsTheGeometryItWasMadeWith) {
+    engine::PhysicsMaterial material(2.0f, 0.25f, 0.75f);
+    struct Case {
+        engine::PhysicsBody* body;
+        engine::PhysicsShape::Kind kind;
+        engine::Size size;
+        engine::Vec2 offset;
+        float thickness;
+        engine::Vec2 a, b;
+    };
+    const Case cases[] = {
+        {engine::PhysicsBody::createBox({30, 40}, material, {5, -5}),
+         engine::PhysicsShape::Kind::Box,
+         {30, 40},
+         {5, -5},
+         0.0f,
+         {},
+         {}},
+        {engine::PhysicsBody::createEdgeBox({640, 960}, material, 100.0f, {1, 2}),
+         engine::PhysicsShape::Kind::EdgeBox,
+         {640, 960},
+         {1, 2},
+         100.0f,
+         {},
+         {}},
+        {engine::PhysicsBody::createEdgeSegment({0, 0}, {0, 1136}, material, 50.0f),
+         engine::PhysicsShape::Kind::EdgeSegment,
+         {},
+         {},
+         50.0f,
+         {0, 0},
+         {0, 1136}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.body, nullptr);
+        const engine::PhysicsShape* shape = c.body->getShape();
+        EXPECT_EQ(shape->getKind(), c.kind);
+        EXPECT_EQ(shape->getSize(), c.size);
+        EXPECT_EQ(shape->getOffset(), c.offset);
+        EXPECT_EQ(shape->getThickness(), c.thickness);
+        EXPECT_EQ(shape->getPointA(), c.a);
+        EXPECT_EQ(shape->getPointB(), c.b);
+        EXPECT_EQ(c.body->getMaterial().friction, 0.75f);
+        EXPECT_EQ(c.body->getMaterial().restitution, 0.25f);
+    }
+}
+
 TEST_F(PhysicsBodyTest, TheWorldListsItsBodiesInTheOrderTheyJoined) {
     engine::Node* a = addBody(engine::PhysicsBody::createBox({10, 10}), {0, 0});
     engine::Node* b = addBody(engine::PhysicsBody::createBox({10, 10}), {50, 0});
     engine::Node* c = addBody(engine::PhysicsBody::createBox({10, 10}), {100, 0});
-    const auto& bodies = world_->getAllBodies();
-    ASSERT_EQ(bodies.size(), 3u);
-    EXPECT_EQ(bodies[0]->getNode(), a);
-    EXPECT_EQ(bodies[1]->getNode(), b);
-    EXPECT_EQ(bodies[2]->getNode(), c);
-    EXPECT_EQ(bodies[0]->getWorld(), world_);
+    // A live view: it shows every change below without being asked again.
+    const engine::PhysicsBodyList bodies = world_->getAllBodies();
+    auto nodes = [&bodies] {
+        std::vector<engine::Node*> listed;
+        for (engine::PhysicsBody* body : bodies)
+            listed.push_back(body->getNode());
+        return listed;
+    };
+    EXPECT_EQ(nodes(), (std::vector<engine::Node*>{a, b, c}));
+    EXPECT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(bodies.front()->getWorld(), world_);
 
     a->retain();
     a->removeFromParent();
     EXPECT_EQ(a->getPhysicsBody()->getWorld(), nullptr);
     scene_->addChild(a);  // joins again, at the end
     a->release();
-    ASSERT_EQ(bodies.size(), 3u);
-    EXPECT_EQ(bodies[0]->getNode(), b);
-    EXPECT_EQ(bodies[2]->getNode(), a);
+    EXPECT_EQ(nodes(), (std::vector<engine::Node*>{b, c, a}));
+    EXPECT_EQ(bodies.back()->getNode(), a);
 
     // A body set on a node that is already on stage joins at once; replacing it leaves.
     b->setPhysicsBody(engine::PhysicsBody::createBox({5, 5}));
-    EXPECT_EQ(bodies.size(), 3u);
-    EXPECT_EQ(bodies[2]->getNode(), b);
+    EXPECT_EQ(nodes(), (std::vector<engine::Node*>{c, a, b}));
     c->setPhysicsBody(nullptr);
+    EXPECT_EQ(nodes(), (std::vector<engine::Node*>{a, b}));
     EXPECT_EQ(bodies.size(), 2u);
 }
 

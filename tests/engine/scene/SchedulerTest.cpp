@@ -75,6 +75,60 @@ TEST_F(SchedulerTest, PausedTargetSkipsTimeAndResumes) {
     EXPECT_EQ(fired, 1);
 }
 
+// Pauses of targets with nothing scheduled are kept apart from scheduled ones: thousands of
+// them, paused and resumed in a scattered order (nodes leaving and entering the stage), each
+// still known as paused or not, a timer scheduled on a paused one starting paused, and
+// forgetting a target forgetting its pause.
+TEST_F(SchedulerTest, PausesOfIdleTargetsAreKeptExactlyThroughManyChanges) {
+    std::vector<int> targets(3000);
+    std::vector<bool> paused(targets.size(), false);
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % 3000u;
+    };
+    for (int round = 0; round < 40000; ++round) {
+        std::size_t i = next();
+        if (round % 3 == 0) {
+            scheduler.resumeTarget(&targets[i]);
+            paused[i] = false;
+        } else {
+            scheduler.pauseTarget(&targets[i]);
+            paused[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        ASSERT_EQ(scheduler.isTargetPaused(&targets[i]), paused[i]) << i;
+
+    std::size_t pausedOne = 0, runningOne = 0;
+    while (!paused[pausedOne])
+        ++pausedOne;
+    while (paused[runningOne])
+        ++runningOne;
+    int firedPaused = 0, firedRunning = 0;
+    scheduler.schedule("t", &targets[pausedOne], 0.0f, engine::Scheduler::kRepeatForever, 0.0f,
+                       false, [&](float) { ++firedPaused; });
+    scheduler.schedule("t", &targets[runningOne], 0.0f, engine::Scheduler::kRepeatForever, 0.0f,
+                       false, [&](float) { ++firedRunning; });
+    scheduler.update(1.0f / 60.0f);
+    EXPECT_EQ(firedPaused, 0);
+    EXPECT_EQ(firedRunning, 1);
+    // Unscheduled again, the target is still paused; resumed, a new timer runs.
+    scheduler.unschedule("t", &targets[pausedOne]);
+    EXPECT_TRUE(scheduler.isTargetPaused(&targets[pausedOne]));
+    scheduler.resumeTarget(&targets[pausedOne]);
+    EXPECT_FALSE(scheduler.isTargetPaused(&targets[pausedOne]));
+
+    std::size_t forgotten = pausedOne + 1;
+    while (!paused[forgotten])
+        ++forgotten;
+    scheduler.unscheduleAllForTarget(&targets[forgotten]);
+    EXPECT_FALSE(scheduler.isTargetPaused(&targets[forgotten]));
+    scheduler.unscheduleAll();
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        ASSERT_FALSE(scheduler.isTargetPaused(&targets[i])) << i;
+}
+
 TEST_F(SchedulerTest, CallbacksMayScheduleAndUnscheduleDuringUpdate) {
     int late = 0;
     int victim = 0;

@@ -291,6 +291,30 @@ TEST_F(WidgetTest, ATextFieldTakesTypingOnlyWhileItHasTheFocus) {
                                       E::DeleteBackward, E::DetachWithIME}));
 }
 
+TEST_F(WidgetTest, AByteLimitStopsTypingAtTheLastWholeCharacterThatFits) {
+    auto* name = engine::ui::TextField::create("your name", "DFFN_Y8.TTC", 24);
+    scene_->addChild(name);
+    name->setMaxBytes(16);
+    name->attachWithIME();
+    // Five three-byte characters take 15 bytes; the sixth would pass 16 and is refused whole.
+    const std::string kHan = "\xE5\xA2\x93";
+    for (int i = 0; i < 7; ++i)
+        name->insertText(kHan);
+    EXPECT_EQ(name->getString().size(), 15u);
+    name->insertText("ab");
+    EXPECT_EQ(name->getString(), kHan + kHan + kHan + kHan + kHan + "a");
+    name->insertText("c");
+    EXPECT_EQ(name->getString().size(), 16u);
+
+    // A text set from outside is cut the same way, never inside a character.
+    name->setString("abcdefghijklmn" + kHan);  // 14 + 3 bytes
+    EXPECT_EQ(name->getString(), "abcdefghijklmn");
+    name->setMaxBytes(0);
+    name->setString(kHan + kHan + kHan + kHan + kHan + kHan);
+    name->setMaxBytes(10);
+    EXPECT_EQ(name->getString(), kHan + kHan + kHan);
+}
+
 TEST_F(WidgetTest, ACloneCopiesTheSubtreeWithItsLooksButNotItsCallbacks) {
     auto* panel = engine::ui::Panel::create();
     panel->setName("ReplaceL_Lead_1");

@@ -40,6 +40,17 @@ TEST(OptionsTest, TheBotAndTheRunCount) {
     EXPECT_EQ(options.runs, 3);
 }
 
+TEST(OptionsTest, TheFacebookProfileAndTheClock) {
+    Options options;
+    std::string error;
+    EXPECT_TRUE(options.facebookProfile.empty());
+    EXPECT_FALSE(options.hasClock);
+    ASSERT_TRUE(parse({"--facebook", "me.json", "--clock", "1803902400"}, options, error));
+    EXPECT_EQ(options.facebookProfile, "me.json");
+    EXPECT_TRUE(options.hasClock);
+    EXPECT_EQ(options.clock, 1803902400);
+}
+
 TEST(OptionsTest, BadValuesAreRefusedWithAMessage) {
     for (std::vector<std::string> words :
          std::vector<std::vector<std::string>>{{"--size", "800"},
@@ -54,10 +65,40 @@ TEST(OptionsTest, BadValuesAreRefusedWithAMessage) {
                                                {"--runs", "0"},
                                                {"--runs", "x"},
                                                {"--runs"},
+                                               {"--clock", "-1"},
+                                               {"--clock", "noon"},
+                                               {"--clock"},
+                                               {"--facebook"},
                                                {"--fast"}}) {
         Options options;
         std::string error;
         EXPECT_FALSE(parse(words, options, error)) << words[0];
+        EXPECT_FALSE(error.empty()) << words[0];
+    }
+}
+
+TEST(OptionsTest, ReplayOptionsAndHowTheyGoTogether) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse({"--replay", "a.replay", "--verify"}, options, error)) << error;
+    EXPECT_EQ(options.replayFile, "a.replay");
+    EXPECT_TRUE(options.verify);
+    EXPECT_TRUE(options.recordFile.empty());
+
+    Options again;
+    ASSERT_TRUE(parse({"--replay", "a.replay", "--record", "b.replay"}, again, error)) << error;
+    EXPECT_EQ(again.recordFile, "b.replay");
+
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--record"},
+             {"--replay"},
+             {"--replay", ""},
+             {"--verify"},
+             {"--record", "a.replay", "--verify"},
+             {"--replay", "a.replay", "--record", "b.replay", "--verify"}}) {
+        Options bad;
+        error.clear();
+        EXPECT_FALSE(parse(words, bad, error)) << words[0];
         EXPECT_FALSE(error.empty()) << words[0];
     }
 }

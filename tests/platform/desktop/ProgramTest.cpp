@@ -119,12 +119,15 @@ class ProgramTest : public EngineFixture {
     }
 
     // Runs the program with no display named, whatever the machine running the tests has.
-    // `environment` adds variables ("NAME=value ...") for the program.
-    ProgramRun run(const std::string& arguments, const std::string& environment = "") const {
-        std::string command =
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " '" +
-            std::string(CRYPTRAIL_PROGRAM) + "' --data-dir '" + dir_ +
-            "/data' --resources '" CRYPTRAIL_RESOURCE_DIR "' " + arguments + " 2>&1";
+    // `environment` adds variables ("NAME=value ...") for the program. Standard error joins the
+    // output unless `withErrors` is false.
+    ProgramRun run(const std::string& arguments, const std::string& environment = "",
+                   bool withErrors = true) const {
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                              environment + " '" + std::string(CRYPTRAIL_PROGRAM) +
+                              "' --data-dir '" + dir_ +
+                              "/data' --resources '" CRYPTRAIL_RESOURCE_DIR "' " + arguments +
+                              (withErrors ? " 2>&1" : " 2>/dev/null");
         ProgramRun result;
         std::FILE* pipe = popen(command.c_str(), "r");
         if (!pipe)
@@ -327,6 +330,33 @@ TEST_F(ProgramTest, ADamagedServicesDatabaseIsOneLogLineAndAFreshStart) {
     EXPECT_EQ(next.output.find("desktop services:"), std::string::npos) << next.output;
 }
 
+TEST_F(ProgramTest, TheFacebookProfileIsTheDefaultOneOrTheFileNamedAndAFaultyOneStops) {
+    ProgramRun standard = run("--headless --no-render --frames 2");
+    ASSERT_EQ(standard.status, 0) << standard.output;
+    EXPECT_NE(
+        standard.output.find("desktop facebook: user 100000000000001 (Morgan Graves), logged out"),
+        std::string::npos)
+        << standard.output;
+
+    std::ofstream(dir_ + "/profile.json")
+        << R"({"user": {"id": "42", "name": "Ann"}, "loggedIn": true})";
+    ProgramRun other =
+        run("--headless --no-render --frames 2 --facebook '" + dir_ + "/profile.json'");
+    ASSERT_EQ(other.status, 0) << other.output;
+    EXPECT_NE(other.output.find("desktop facebook: user 42 (Ann), logged in"), std::string::npos)
+        << other.output;
+
+    std::ofstream(dir_ + "/broken.json") << R"({"user": {}})";
+    ProgramRun broken = run("--headless --frames 2 --facebook '" + dir_ + "/broken.json'");
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.output.find(dir_ + "/broken.json: \"user\" needs an object with an \"id\""),
+              std::string::npos)
+        << broken.output;
+    ProgramRun missing = run("--headless --frames 2 --facebook '" + dir_ + "/none.json'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("cannot read the Facebook profile"), std::string::npos);
+}
+
 TEST_F(ProgramTest, TheBotPlaysWholeRunsAndTheSameSeedPlaysTheSameRuns) {
     auto runLines = [](const std::string& output) {
         std::vector<std::string> lines;
@@ -362,8 +392,14 @@ TEST_F(ProgramTest, TheBotPlaysWholeRunsAndTheSameSeedPlaysTheSameRuns) {
     // The same seed from a fresh data directory again: the same runs.
     std::error_code error;
     std::filesystem::remove_all(dir_ + "/data", error);
-    ProgramRun second = run(arguments);
+    ProgramRun second = run(arguments, "", false);
     EXPECT_EQ(runLines(second.output), lines) << second.output;
+    // Standard output holds the run lines and the closing line, nothing else.
+    std::string expected;
+    for (const std::string& line : lines)
+        expected += line + "\n";
+    EXPECT_EQ(second.output.substr(0, expected.size()), expected);
+    EXPECT_EQ(second.output.find('\n', expected.size()), second.output.size() - 1) << second.output;
 }
 
 TEST_F(ProgramTest, BadOptionsStopBeforeRunning) {

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/app/View.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/TextField.h"
+#include "platform/desktop/ReplaySession.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -184,6 +187,97 @@ TEST_F(SdlInputTest, LosingTheWindowIsOneBackgroundAndLiftsHeldFingers) {
 TEST_F(SdlInputTest, ResizingAsksTheHostToFollow) {
     EXPECT_EQ(feed({window(SDL_WINDOWEVENT_SIZE_CHANGED)}),
               std::vector<HostAction>{HostAction::Resize});
+}
+
+// An application that only counts how often the game was sent away and back.
+class CountingApp : public engine::Application {
+  public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { ++away; }
+    void applicationWillEnterForeground() override { ++back; }
+    int away = 0;
+    int back = 0;
+};
+
+// What the recorder hears, handed to the game again, is what the game got live: the same
+// touches with the same ids, points and phases, and the same typing.
+TEST_F(SdlInputTest, RecordedInputGivesTheGameTheSameInputAgain) {
+    std::vector<ReplayEvent> recorded;
+    input_.setRecorder([&](const ReplayEvent& event) { recorded.push_back(event); });
+    engine::ui::TextField* field = engine::ui::TextField::create();
+    field->retain();
+    field->attachWithIME();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof(text.text.text), "%s", "ab\xC3\xA9");
+    feed({mouseButton(SDL_MOUSEBUTTONDOWN, 400, 568), mouseMotion(420, 500),
+          key(SDL_KEYDOWN, SDLK_LEFT), finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), text,
+          key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYDOWN, SDLK_BACKSPACE, true),
+          key(SDL_KEYUP, SDLK_LEFT), window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    std::vector<Delivered> live = seen_;
+    seen_.clear();
+    EXPECT_EQ(field->getString(), "a") << "typing reaches the focused field";
+    ASSERT_EQ(live.size(), 7u) << "down, move, key down, finger down, key up, two lifted";
+    EXPECT_EQ(recorded.size(), live.size() + 3) << "the touches, the text and two deletions";
+
+    field->setString("");
+    CountingApp app;
+    for (const ReplayEvent& event : recorded)
+        applyReplayEvent(event, app);
+    stepFrames(1);
+    ASSERT_EQ(seen_.size(), live.size());
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        EXPECT_EQ(seen_[i].phase, live[i].phase) << "touch " << i;
+        EXPECT_EQ(seen_[i].id, live[i].id) << "touch " << i;
+        EXPECT_EQ(seen_[i].location, live[i].location) << "touch " << i;
+    }
+    EXPECT_EQ(field->getString(), "a");
+    field->detachWithIME();
+    field->release();
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event textInput(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    return event;
+}
+
+SDL_Event keyDown(SDL_Keycode sym) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    return event;
+}
+
+class SdlTextInputTest : public EngineFixture {
+  protected:
+    SdlInput input_{engine::Director::getInstance()};
+};
+
+TEST_F(SdlTextInputTest, TypedTextGoesIntoTheFocusedFieldWithinItsLimit) {
+    engine::Scene* scene = runEmptyScene();
+    auto* field = engine::ui::TextField::create("name", "DFFN_Y8.TTC", 24);
+    scene->addChild(field);
+    field->setMaxBytes(16);
+
+    input_.handle(textInput("lost"));  // nobody has the keyboard yet
+    EXPECT_EQ(field->getString(), "");
+    field->attachWithIME();
+    input_.handle(textInput("Zo\xC3\xAB"));
+    input_.handle(textInput("lle the Undead"));  // cut at 16 bytes
+    EXPECT_EQ(field->getString(), "Zo\xC3\xABlle the Unde");
+    EXPECT_EQ(input_.handle(keyDown(SDLK_BACKSPACE)), HostAction::None);
+    EXPECT_EQ(field->getString(), "Zo\xC3\xABlle the Und");
+    input_.handle(keyDown(SDLK_RETURN));
+    EXPECT_FALSE(field->isAttached());
+    // Without a focused field the arrow keys steer again.
+    input_.handle(keyDown(SDLK_BACKSPACE));
+    EXPECT_EQ(field->getString(), "Zo\xC3\xABlle the Und");
 }
 
 }  // namespace
