@@ -18,10 +18,6 @@
 #include "Classes/UI/UINewRole.h"
 #include "Classes/UI/UINewbie.h"
 #include "Classes/UI/UIResult.h"
-#include "Classes/World/SegmentControler.h"
-#include "Classes/World/WalkArea.h"
-#include "engine/math/Rect.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CheckBox.h"
@@ -36,69 +32,11 @@ constexpr long kTapInterval = 20;
 const engine::Vec2 kLeftHalf(110.0f, 560.0f);
 const engine::Vec2 kRightHalf(530.0f, 560.0f);
 const engine::Vec2 kTitleTap(320.0f, 700.0f);
-// Where a leader that walks off an edge falls: this far beyond it.
-constexpr float kDropOffset = 30.0f;
-// Platforms lower than this come up too late to land on safely.
-constexpr float kLowestLanding = 140.0f;
-constexpr float kNearTheTop = 930.0f;
-
-struct Platform {
-    float left;
-    float right;
-    float top;
-};
-
-// A platform's extent in world space, from the pictures it carries.
-bool platformOf(WalkArea* area, Platform& out) {
-    engine::PhysicsBody* body = area->getPhysicsBody();
-    if (!body || !body->isEnabled() || !area->isVisible())
-        return false;
-    float left = std::numeric_limits<float>::max();
-    float right = -left;
-    for (engine::Node* child : area->getChildren()) {
-        engine::Rect box = child->getBoundingBox();
-        left = std::min(left, box.minX());
-        right = std::max(right, box.maxX());
-    }
-    engine::Vec2 centre = area->convertToWorldSpace(engine::Vec2());
-    if (left > right) {
-        left = -30.0f;
-        right = 30.0f;
-    }
-    out.left = centre.x + left;
-    out.right = centre.x + right;
-    out.top = centre.y + WalkArea::_PLATFORM_HEIGHT / 2;
-    return true;
-}
-
-// Whether a node is a platform, by its dynamic type. The shaft holds thousands of nodes of a
-// few types, and a cast of each on every frame was a quarter of a verifying replay's time; the
-// answer for each type is worked out once (a type seen again through another copy of its type
-// information is merely worked out again).
-bool isWalkArea(engine::Node* node) {
-    static std::vector<std::pair<const std::type_info*, bool>> known;
-    const std::type_info* type = &typeid(*node);
-    for (const auto& [seen, isArea] : known) {
-        if (seen == type)
-            return isArea;
-    }
-    const bool isArea = dynamic_cast<WalkArea*>(node) != nullptr;
-    known.emplace_back(type, isArea);
-    return isArea;
-}
-
-void collectPlatforms(engine::Node* node, std::vector<Platform>& out) {
-    for (engine::Node* child : node->getChildren()) {
-        if (isWalkArea(child)) {
-            auto* area = static_cast<WalkArea*>(child);
-            Platform platform;
-            if (platformOf(area, platform))
-                out.push_back(platform);
-            continue;
-        }
-        collectPlatforms(child, out);
-    }
-}
+// A new choice must beat the way already taken by this much before the leader turns round.
+constexpr float kTurnMargin = 40.0f;
+// The random style keeps a side for this many frames, or more by up to the spread.
+constexpr long kRandomHold = 15;
+constexpr std::uint32_t kRandomSpread = 60;
 
 MainScene* runningMainScene() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
@@ -166,71 +104,86 @@ void AutoPlayer::hold(Side side) {
     held_ = side;
 }
 
+AutoPlayer::AutoPlayer(Style style, std::uint64_t seed)
+    : style_(style), random_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+
+std::uint32_t AutoPlayer::draw() {
+    // A 64-bit linear congruential step; the high bits are the draw.
+    random_ = random_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::uint32_t>(random_ >> 33);
+}
+
 void AutoPlayer::steer() {
-    MyRoleControler* team = MainScene::_poRoleControler;
-    Role* leader = team ? team->GetLeader() : nullptr;
-    if (!leader || !MainScene::_poSegmentControler) {
+    if (style_ == Style::Random)
+        steerAtRandom();
+    else
+        steerCarefully();
+}
+
+void AutoPlayer::steerAtRandom() {
+    if (!MainScene::_poRoleControler || !MainScene::_poRoleControler->GetLeader()) {
         hold(Side::None);
         return;
     }
-    const engine::Vec2 at = leader->convertToWorldSpace(engine::Vec2());
-    std::vector<Platform> platforms;
-    collectPlatforms(MainScene::_poSegmentControler, platforms);
-
-    // The platform under the leader's feet (a falling leader stands on nothing).
-    engine::PhysicsBody* body = leader->getPhysicsBody();
-    const bool resting = !body || body->getVelocity().y > -60.0f;
-    const Platform* standing = nullptr;
-    for (const Platform& platform : platforms) {
-        // The leader's box stays on a platform until it has passed the edge.
-        bool under = at.x >= platform.left - 24.0f && at.x <= platform.right + 24.0f;
-        if (under && resting && platform.top <= at.y && platform.top > at.y - 75.0f) {
-            if (!standing || platform.top > standing->top)
-                standing = &platform;
-        }
+    if (frame_ < nextRandomTurn_)
+        return;
+    nextRandomTurn_ = frame_ + kRandomHold + static_cast<long>(draw() % kRandomSpread);
+    switch (draw() % 3) {
+        case 0:
+            hold(Side::Left);
+            break;
+        case 1:
+            hold(Side::Right);
+            break;
+        default:
+            hold(Side::None);
+            break;
     }
+}
 
-    float aim = at.x;
-    if (standing) {
-        // Off the edge only toward a platform that lies under the drop: a falling leader
-        // keeps the place where it left the edge. The nearest such platform wins.
-        const float dropLeft = standing->left - kDropOffset;
-        const float dropRight = standing->right + kDropOffset;
-        const Platform* best = nullptr;
-        bool bestLeft = false;
-        for (const Platform& platform : platforms) {
-            if (&platform == standing || platform.top >= standing->top - 40.0f ||
-                platform.top < kLowestLanding) {
-                continue;
-            }
-            for (bool left : {true, false}) {
-                float drop = left ? dropLeft : dropRight;
-                if (drop < Role::POSITION_LEFT_BOUND || drop > Role::POSITION_RIGHT_BOUND)
-                    continue;
-                if (drop < platform.left + 8.0f || drop > platform.right - 8.0f)
-                    continue;
-                if (!best || platform.top > best->top) {
-                    best = &platform;
-                    bestLeft = left;
-                }
-            }
-        }
-        if (best) {
-            aim = bestLeft ? standing->left - 60.0f : standing->right + 60.0f;
-        } else if (at.y > kNearTheTop) {
-            // Carried up to the fence: any way down is better.
-            aim = at.x - standing->left < standing->right - at.x ? standing->left - 60.0f
-                                                                 : standing->right + 60.0f;
-        }
-    }
-    aim = std::clamp(aim, Role::POSITION_LEFT_BOUND - 40.0f, Role::POSITION_RIGHT_BOUND + 40.0f);
-    if (aim < at.x - 10.0f) {
-        hold(Side::Left);
-    } else if (aim > at.x + 10.0f) {
-        hold(Side::Right);
-    } else {
+void AutoPlayer::steerCarefully() {
+    BotWorld world;
+    // A falling leader keeps its place whatever is held.
+    if (!BotWorld::read(world) || world.leaderFalling) {
         hold(Side::None);
+        return;
     }
+    BotPlanner::Choice choice = planner_.choose(world);
+    Side side = choice.move == BotPlanner::Move::Left    ? Side::Left
+                : choice.move == BotPlanner::Move::Right ? Side::Right
+                                                         : Side::None;
+    if (held_ != Side::None && side != held_ && choice.move != BotPlanner::Move::Stay) {
+        // Keep going the way already taken unless the other way is clearly better.
+        BotPlanner::Choice kept = planner_.score(
+            world, held_ == Side::Left ? BotPlanner::Move::Left : BotPlanner::Move::Right);
+        if (kept.safe == choice.safe && kept.score + kTurnMargin >= choice.score)
+            side = held_;
+    }
+    hold(side);
+}
+
+void AutoPlayer::tally(bool playing) {
+    if (!playing) {
+        if (tallying_)
+            kills_.observe(nullptr, {}, {});
+        tallying_ = false;
+        kills_.startRun();
+        return;
+    }
+    tallying_ = true;
+    BotWorld world;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    if (!BotWorld::read(world)) {
+        kills_.observe(nullptr, xs, ys);
+        return;
+    }
+    for (Role* role : MainScene::_poRoleControler->GetTeam()) {
+        const engine::Vec2 at = role->convertToWorldSpace(engine::Vec2());
+        xs.push_back(at.x);
+        ys.push_back(at.y);
+    }
+    kills_.observe(&world, xs, ys);
 }
 
 bool AutoPlayer::playTutorial(MainScene* main) {
@@ -280,6 +233,7 @@ void AutoPlayer::beforeFrame() {
     }
     MainScene* main = runningMainScene();
     GameState state = MyGameStateMgr::GetInstance()->GetGameState();
+    tally(main && state == GameState_Play);
     if (!main || state != GameState_Play)
         hold(Side::None);
     if (!main) {
