@@ -8,7 +8,9 @@ Each seed runs `cryptrail --headless --no-render --autoplay --seed S --frames N 
 in its own process (under the sanitizers when the program was built with them). The report
 lists, per seed and over time, the runs finished, the floors reached, the pool sizes and the
 resident memory. It fails (exit 1) when a program fails or prints a sanitizer report, when the
-pools grow in the second half of the time by more than a little (max(3 items, 10 %)), or when
+pools other than segments grow in the second half of the time by more than a little (max(3
+items, 10 %)), when the segment pools pass a ceiling (they grow with the rows deeper floors
+bring in), or when
 the memory does (max(4 MiB, 5 %)); the first period is the warm-up and is not judged.
 """
 
@@ -22,6 +24,9 @@ import sys
 STATS = re.compile(
     r"^stats t=(\d+)s frames=(\d+) runs=(\d+) floors=(\d+) best=(\d+) pools=(\d+) "
     r"\(segments (\d+) traps (\d+) pickups (\d+) effects (\d+)\) rss=(\d+)KiB$")
+# More segments than the shaft can ever hold at once, by a wide margin: a screen holds about 15
+# and each row of the segment table keeps its ended ones for reuse.
+SEGMENT_CEILING = 250
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|"
                        r"SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer")
 
@@ -32,7 +37,9 @@ def soak_one(program, seed, minutes, every, workdir):
         env.pop(name, None)
     # A small quarantine, so that the sanitizer's own holding of freed memory is not read as
     # growth; leaks are still reported at exit.
-    env.setdefault("ASAN_OPTIONS", "quarantine_size_mb=8:detect_leaks=1")
+    # The test runner sets ASAN_OPTIONS itself, so the quarantine is added to what it says.
+    asan = env.get("ASAN_OPTIONS", "detect_leaks=1")
+    env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "quarantine_size_mb=8"
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
     data = os.path.join(workdir, "soak-data-%d" % seed)
     # Two frames more: the host asks the bot and the stats nothing before the very last frame,
@@ -98,7 +105,14 @@ def main():
         if code != 0 or reports:
             tail = "\n".join(output.splitlines()[-30:])
             problems.append("seed %d: the program's last lines:\n%s" % (seed, tail))
-        for problem in (judge(samples, "pools", 5, 3, 0.10),
+        # Segment pools grow while deeper floors bring in rows of the segment table not seen
+        # yet, so they are held to a ceiling; the other pools must stop growing.
+        for s in samples:
+            s.append(s[7] + s[8] + s[9])
+        if samples and max(s[6] for s in samples) > SEGMENT_CEILING:
+            problems.append("seed %d: segment pools reached %d, above %d" % (
+                seed, max(s[6] for s in samples), SEGMENT_CEILING))
+        for problem in (judge(samples, "pools other than segments", 11, 3, 0.10),
                         judge(samples, "resident memory (KiB)", 10, 4096, 0.05)):
             if problem:
                 problems.append("seed %d: %s" % (seed, problem))
