@@ -338,6 +338,10 @@ def trap_layouts():
 
 
 def main():
+    if len(sys.argv) > 2 or (len(sys.argv) == 2 and sys.argv[1].startswith("-")):
+        print(__doc__)
+        print("usage: make_traps.py [REPOSITORY]  (default: this checkout)")
+        return 0 if sys.argv[1] in ("-h", "--help") else 2
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     res = os.path.join(repo, "Resources")
     art = os.path.join(repo, "art")
@@ -354,4 +358,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
