@@ -115,7 +115,7 @@ bool MainScene::init() {
     _poWorkFrame->addChild(poScrollLayer);
     MySpeedMgr::GetInstance()->Init(poScrollLayer);
 
-    InitBound();
+    AddBounds(this, MyScreenMgr::GetInstance()->_oVisibleSize);
 
     MySpeedMgr::GetInstance()->InitCheck();
     engine::Node* poLayer = MySpeedMgr::GetInstance()->_poScrollLayer;
@@ -148,8 +148,7 @@ bool MainScene::init() {
     return true;
 }
 
-void MainScene::InitBound() {
-    engine::Size oVisible = MyScreenMgr::GetInstance()->_oVisibleSize;
+void MainScene::AddBounds(engine::Node* poParent, const engine::Size& oVisible) {
     const float fW = oVisible.width;
     const float fH = oVisible.height;
     struct Bound {
@@ -178,7 +177,7 @@ void MainScene::InitBound() {
         poNode->setPosition(roBound.oPosition);
         BodyMask::Apply(roBound.poBody, roBound.eKind);
         poNode->setPhysicsBody(roBound.poBody);
-        addChild(poNode);
+        poParent->addChild(poNode);
     }
     Role::POSITION_LEFT_BOUND = 0 + 35 + MySetUp::_ROLE_RL_BOND_SHIFT;
     Role::POSITION_RIGHT_BOUND = fW - 35 - MySetUp::_ROLE_RL_BOND_SHIFT;

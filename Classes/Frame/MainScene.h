@@ -79,13 +79,16 @@ class MainScene : public engine::Node, public UIStayResidentDelegate, public UIR
     engine::Node* GetWorkFrame() const { return _poWorkFrame; }
     bool IsEndDelayPending() const { return _bEndDelayPending; }
 
+    // The fence that kills a role beyond every screen edge and the two side walls, as bodies on
+    // poParent, and the leader's left and right stops for a screen of oVisible.
+    static void AddBounds(engine::Node* poParent, const engine::Size& oVisible);
+
     static SegmentControler* _poSegmentControler;
     static MyRoleControler* _poRoleControler;
 
   private:
     MainScene() = default;
     ~MainScene() override;
-    void InitBound();
     // The saved leader, or role 1 (stored and saved) when the role table does not have it.
     static int CheckLastSelRole();
     // Sets the theme of the selected leader; nothing is sent when it already matches.

@@ -15,17 +15,17 @@
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/MyTableMgrs.h"
 #include "Classes/Data/RoleData.h"
+#include "Classes/Frame/MainScene.h"
+#include "Classes/Team/BodyMask.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
-#include "Classes/Team/BodyMask.h"
 #include "Classes/Team/MyContactMgr.h"
 #include "Classes/Team/MyControlMgr.h"
 #include "Classes/Team/MyRoleControler.h"
-#include "Classes/Team/NodeTag.h"
 #include "Classes/Team/Role.h"
 #include "Classes/World/SegmentControler.h"
 #include "Classes/World/WalkArea.h"
@@ -70,40 +70,6 @@ std::string WriteStandInFigures() {
     return szDir;
 }
 
-// The fence that kills and the side walls, on the scene as the main scene has them.
-void AddBounds(engine::Node* poParent) {
-    struct Bound {
-        int iTag;
-        engine::Vec2 oPosition;
-        engine::PhysicsBody* poBody;
-        BodyKind eKind;
-    };
-    const Bound aBounds[] = {
-        {NodeTag_DeadLine, engine::Vec2(WIDTH / 2, HEIGHT / 2),
-         engine::PhysicsBody::createEdgeBox(engine::Size(WIDTH + 200, HEIGHT + 200),
-                                            engine::kDefaultPhysicsMaterial, 100.0f),
-         BodyKind_DeadLine},
-        {NodeTag_LeftWall, engine::Vec2(-65, 0),
-         engine::PhysicsBody::createEdgeSegment(engine::Vec2(0, 0), engine::Vec2(0, HEIGHT),
-                                                engine::kDefaultPhysicsMaterial, 100.0f),
-         BodyKind_SideWall},
-        {NodeTag_RightWall, engine::Vec2(WIDTH + 65, 0),
-         engine::PhysicsBody::createEdgeSegment(engine::Vec2(0, 0), engine::Vec2(0, HEIGHT),
-                                                engine::kDefaultPhysicsMaterial, 100.0f),
-         BodyKind_SideWall},
-    };
-    for (const Bound& roBound : aBounds) {
-        engine::Node* poNode = engine::Node::create();
-        poNode->setTag(roBound.iTag);
-        poNode->setPosition(roBound.oPosition);
-        BodyMask::Apply(roBound.poBody, roBound.eKind);
-        poNode->setPhysicsBody(roBound.poBody);
-        poParent->addChild(poNode);
-    }
-    Role::POSITION_LEFT_BOUND = 0 + 35 + MySetUp::_ROLE_RL_BOND_SHIFT;
-    Role::POSITION_RIGHT_BOUND = WIDTH - 35 - MySetUp::_ROLE_RL_BOND_SHIFT;
-}
-
 }  // namespace
 
 PlayArea::PlayArea(int iTeamSize, long lSeed) {
@@ -144,7 +110,7 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
     _poWorld = _poScene->getPhysicsWorld();
     _poWorld->setAutoStep(false);
     _poWorld->setGravity(engine::Vec2(0.0f, -1960.0f));
-    AddBounds(_poScene);
+    MainScene::AddBounds(_poScene, engine::Size(WIDTH, HEIGHT));
     engine::Node* poWorkFrame = engine::Node::create();
     _poScene->addChild(poWorkFrame);
     MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poWorkFrame);

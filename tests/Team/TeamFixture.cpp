@@ -9,17 +9,16 @@
 #include "Classes/Data/MyRoleDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/RoleData.h"
+#include "Classes/Frame/MainScene.h"
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
-#include "Classes/Team/BodyMask.h"
 #include "Classes/Team/MyContactMgr.h"
 #include "Classes/Team/MyControlMgr.h"
 #include "Classes/Team/MyRoleControler.h"
-#include "Classes/Team/NodeTag.h"
 #include "Classes/Team/Role.h"
 #include "Classes/World/WalkArea.h"
 #include "engine/events/EventCustom.h"
@@ -43,17 +42,6 @@ const char* const STAND_IN_FIGURE = R"({
                 "keys": [{"frame": 0, "value": 0}, {"frame": 90, "value": 90}]}]
   }
 })";
-
-engine::Node* AddBoundBody(engine::Node* poParent, int iTag, const engine::Vec2& oPosition,
-                           engine::PhysicsBody* poBody, BodyKind eKind) {
-    engine::Node* poNode = engine::Node::create();
-    poNode->setTag(iTag);
-    poNode->setPosition(oPosition);
-    BodyMask::Apply(poBody, eKind);
-    poNode->setPhysicsBody(poBody);
-    poParent->addChild(poNode);
-    return poNode;
-}
 
 }  // namespace
 
@@ -81,22 +69,7 @@ void TeamFixture::SetUp() {
     World()->setGravity(engine::Vec2(0.0f, -1960.0f));
 
     engine::Size oVisible = roDirector.getVisibleSize();
-    float fW = oVisible.width;
-    float fH = oVisible.height;
-    AddBoundBody(_poScene, NodeTag_DeadLine, engine::Vec2(fW / 2, fH / 2),
-                 engine::PhysicsBody::createEdgeBox(engine::Size(fW + 200, fH + 200),
-                                                    engine::kDefaultPhysicsMaterial, 100.0f),
-                 BodyKind_DeadLine);
-    AddBoundBody(_poScene, NodeTag_LeftWall, engine::Vec2(-65, 0),
-                 engine::PhysicsBody::createEdgeSegment(engine::Vec2(0, 0), engine::Vec2(0, fH),
-                                                        engine::kDefaultPhysicsMaterial, 100.0f),
-                 BodyKind_SideWall);
-    AddBoundBody(_poScene, NodeTag_RightWall, engine::Vec2(fW + 65, 0),
-                 engine::PhysicsBody::createEdgeSegment(engine::Vec2(0, 0), engine::Vec2(0, fH),
-                                                        engine::kDefaultPhysicsMaterial, 100.0f),
-                 BodyKind_SideWall);
-    Role::POSITION_LEFT_BOUND = 0 + 35 + MySetUp::_ROLE_RL_BOND_SHIFT;
-    Role::POSITION_RIGHT_BOUND = fW - 35 - MySetUp::_ROLE_RL_BOND_SHIFT;
+    MainScene::AddBounds(_poScene, oVisible);
 
     _poWorkFrame = engine::Node::create();
     _poScene->addChild(_poWorkFrame);

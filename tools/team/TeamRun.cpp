@@ -16,17 +16,16 @@
 #include "Classes/Data/MyRoleAchDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/MyTableMgrs.h"
+#include "Classes/Frame/MainScene.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
-#include "Classes/Team/BodyMask.h"
 #include "Classes/Team/MyContactMgr.h"
 #include "Classes/Team/MyControlMgr.h"
 #include "Classes/Team/MyRoleControler.h"
-#include "Classes/Team/NodeTag.h"
 #include "Classes/Team/Role.h"
 #include "Classes/World/SegmentControler.h"
 #include "engine/app/View.h"
@@ -57,40 +56,6 @@ void ReleaseAll() {
     MyPlayerDataMgr::Release();
     ReleaseTableMgrs();
     MySetUp::Release();
-}
-
-// The play area's bounds as the main scene builds them: the fence that kills, the side walls.
-void AddBounds(engine::Node* poLayer) {
-    struct Bound {
-        int iTag;
-        engine::Vec2 oPosition;
-        engine::PhysicsBody* poBody;
-        BodyKind eKind;
-    };
-    const Bound aBounds[] = {
-        {NodeTag_DeadLine, engine::Vec2(WIDTH / 2, HEIGHT / 2),
-         engine::PhysicsBody::createEdgeBox(engine::Size(WIDTH + 200, HEIGHT + 200),
-                                            engine::kDefaultPhysicsMaterial, 100.0f),
-         BodyKind_DeadLine},
-        {NodeTag_LeftWall, engine::Vec2(-65, 0),
-         engine::PhysicsBody::createEdgeSegment(engine::Vec2(0, 0), engine::Vec2(0, HEIGHT),
-                                                engine::kDefaultPhysicsMaterial, 100.0f),
-         BodyKind_SideWall},
-        {NodeTag_RightWall, engine::Vec2(WIDTH + 65, 0),
-         engine::PhysicsBody::createEdgeSegment(engine::Vec2(0, 0), engine::Vec2(0, HEIGHT),
-                                                engine::kDefaultPhysicsMaterial, 100.0f),
-         BodyKind_SideWall},
-    };
-    for (const Bound& roBound : aBounds) {
-        engine::Node* poNode = engine::Node::create();
-        poNode->setTag(roBound.iTag);
-        poNode->setPosition(roBound.oPosition);
-        BodyMask::Apply(roBound.poBody, roBound.eKind);
-        poNode->setPhysicsBody(roBound.poBody);
-        poLayer->addChild(poNode);
-    }
-    Role::POSITION_LEFT_BOUND = 0 + 35 + MySetUp::_ROLE_RL_BOND_SHIFT;
-    Role::POSITION_RIGHT_BOUND = WIDTH - 35 - MySetUp::_ROLE_RL_BOND_SHIFT;
 }
 
 }  // namespace
@@ -134,7 +99,7 @@ int main(int argc, char** argv) {
     poScene->getPhysicsWorld()->setGravity(engine::Vec2(0.0f, -1960.0f));
     engine::Node* poLayer = engine::Node::create();
     poScene->addChild(poLayer);
-    AddBounds(poLayer);
+    MainScene::AddBounds(poLayer, engine::Size(WIDTH, HEIGHT));
     MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poLayer);
     MyScreenMgr::GetInstance()->InitCheck();
     MySpeedMgr::GetInstance()->InitCheck();
