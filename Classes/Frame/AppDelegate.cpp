@@ -1,4 +1,5 @@
 #include "Classes/Frame/AppDelegate.h"
+#include "Classes/Frame/MyGameDefine.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -93,8 +94,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (FacebookPlugin* poFacebook = FacebookPlugin::GetBinding())
         poFacebook->init();
 
-    engine::FileUtils::getInstance().setSearchPaths(
-        {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+    engine::FileUtils::getInstance().setSearchPaths(SEARCH_FOLDERS);
 
     if (!roDirector.getView()) {
         roDirector.setView(engine::View::create("Cryptrail", engine::Size(640, 1136)));

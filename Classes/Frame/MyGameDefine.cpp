@@ -8,6 +8,9 @@ int ThemeIndex(int iThemeType) {
     return 0;
 }
 
+const std::vector<std::string> SEARCH_FOLDERS = {"Anim",  "Combine",  "Data",  "Dafault", "Font",
+                                                 "Layer", "Particle", "Sound", "UI"};
+
 const std::string EVENT_SCENE_CHANGE("eSceneChange");
 const std::string EVENT_GAME_STATE_CHANGE("eGameStateChange");
 const std::string EVENT_THEME_CHANGE("eThemeChange");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Size.h"
@@ -62,6 +63,9 @@ enum DeadAnimType {
 };
 
 // Custom event names.
+// The folders the content is searched in, in order (the content's own root comes after them).
+extern const std::vector<std::string> SEARCH_FOLDERS;
+
 extern const std::string EVENT_SCENE_CHANGE;
 extern const std::string EVENT_GAME_STATE_CHANGE;
 extern const std::string EVENT_THEME_CHANGE;

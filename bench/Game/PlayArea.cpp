@@ -16,13 +16,14 @@
 #include "Classes/Data/MyTableMgrs.h"
 #include "Classes/Data/RoleData.h"
 #include "Classes/Frame/MainScene.h"
-#include "Classes/Team/BodyMask.h"
+#include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
+#include "Classes/Team/BodyMask.h"
 #include "Classes/Team/MyContactMgr.h"
 #include "Classes/Team/MyControlMgr.h"
 #include "Classes/Team/MyRoleControler.h"
@@ -75,8 +76,7 @@ std::string WriteStandInFigures() {
 PlayArea::PlayArea(int iTeamSize, long lSeed) {
     engine::FileUtils& roFiles = engine::FileUtils::getInstance();
     roFiles.setResourceRoot(CRYPTRAIL_RESOURCE_DIR);
-    roFiles.setSearchPaths(
-        {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+    roFiles.setSearchPaths(SEARCH_FOLDERS);
     char szPattern[] = "/tmp/cryptrail-game-data-XXXXXX";
     _szDataDir = mkdtemp(szPattern);
     roFiles.setWritablePath(_szDataDir);

@@ -26,6 +26,7 @@
 #include "Classes/Data/MyRoleDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/RoleData.h"
+#include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
@@ -134,8 +135,7 @@ class GameWorld {
         dataDir_ = mkdtemp(pattern);
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setResourceRoot(CRYPTRAIL_RESOURCE_DIR);
-        files.setSearchPaths(
-            {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+        files.setSearchPaths(SEARCH_FOLDERS);
         files.setWritablePath(dataDir_);
         engine::Director& director = engine::Director::getInstance();
         director.setView(engine::View::create("bench", engine::Size(640, 1136)));

@@ -19,6 +19,7 @@
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/MyTableMgrs.h"
+#include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
@@ -106,8 +107,7 @@ struct ShaftWorld {
     void Build() {
         engine::FileUtils& roFiles = engine::FileUtils::getInstance();
         roFiles.setResourceRoot(CRYPTRAIL_RESOURCE_DIR);
-        roFiles.setSearchPaths(
-            {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+        roFiles.setSearchPaths(SEARCH_FOLDERS);
         char szPattern[] = "/tmp/cryptrail-shaft-bench-XXXXXX";
         roFiles.setWritablePath(mkdtemp(szPattern));
         engine::Director& roDirector = engine::Director::getInstance();

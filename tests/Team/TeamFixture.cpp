@@ -11,6 +11,7 @@
 #include "Classes/Data/RoleData.h"
 #include "Classes/Frame/MainScene.h"
 #include "Classes/Frame/MyEventHelper.h"
+#include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
@@ -47,8 +48,7 @@ const char* const STAND_IN_FIGURE = R"({
 
 void TeamFixture::SetUp() {
     EngineFixture::SetUp();
-    engine::FileUtils::getInstance().setSearchPaths(
-        {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+    engine::FileUtils::getInstance().setSearchPaths(SEARCH_FOLDERS);
     WriteStandInFigures();
 
     // The game's start-up order: listeners of equal priority run in registration order.

@@ -8,6 +8,7 @@
 #include "Classes/Data/MyRoleAchDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/MyTableMgrs.h"
+#include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Platform/MyChartsMgr.h"
 #include "Classes/UI/MyUIMgr.h"
@@ -41,9 +42,9 @@ void CollectionFixture::SetUp() {
     EngineFixture::SetUp();
     _strOverlay = dataDir() + "/overlay/";
     std::filesystem::create_directories(_strOverlay + "Data");
-    engine::FileUtils::getInstance().setSearchPaths({_strOverlay, "Anim", "Combine", "Data",
-                                                     "Dafault", "Font", "Layer", "Particle",
-                                                     "Sound", "UI"});
+    std::vector<std::string> vecSearchPaths{_strOverlay};
+    vecSearchPaths.insert(vecSearchPaths.end(), SEARCH_FOLDERS.begin(), SEARCH_FOLDERS.end());
+    engine::FileUtils::getInstance().setSearchPaths(vecSearchPaths);
     srand48(7);
 }
 

@@ -7,6 +7,7 @@
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/MyTableMgrs.h"
+#include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
@@ -105,8 +106,9 @@ void ShaftFixture::WriteOverride(const std::string& szRelativePath, const std::s
 void ShaftFixture::BuildWorld(int eTheme, bool bControler) {
     engine::FileUtils& roFiles = engine::FileUtils::getInstance();
     roFiles.setResourceRoot(_szResourceRoot);
-    roFiles.setSearchPaths({_szOverrideDir, "Anim", "Combine", "Data", "Dafault", "Font", "Layer",
-                            "Particle", "Sound", "UI"});
+    std::vector<std::string> vecSearchPaths{_szOverrideDir};
+    vecSearchPaths.insert(vecSearchPaths.end(), SEARCH_FOLDERS.begin(), SEARCH_FOLDERS.end());
+    roFiles.setSearchPaths(vecSearchPaths);
     MySetUp::GetInstance();
     CreateTableMgrs();
     MyPlayerDataMgr::GetInstance();

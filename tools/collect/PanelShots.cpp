@@ -14,6 +14,7 @@
 #include "Classes/Data/MyRoleAchDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/MyTableMgrs.h"
+#include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Platform/MyChartsMgr.h"
 #include "Classes/UI/MyUIMgr.h"
@@ -65,8 +66,7 @@ int main(int argc, char** argv) {
     srand48(1);
     engine::FileUtils& roFiles = engine::FileUtils::getInstance();
     roFiles.setResourceRoot(argv[1]);
-    roFiles.setSearchPaths(
-        {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+    roFiles.setSearchPaths(SEARCH_FOLDERS);
     char szPattern[] = "/tmp/cryptrail-panel-shots-XXXXXX";
     roFiles.setWritablePath(mkdtemp(szPattern));
     engine::Director& roDirector = engine::Director::getInstance();

@@ -15,6 +15,7 @@
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/MyTableMgrs.h"
 #include "Classes/Data/MyThemeDataMgr.h"
+#include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
@@ -62,8 +63,7 @@ int main(int argc, char** argv) {
 
     engine::FileUtils& roFiles = engine::FileUtils::getInstance();
     roFiles.setResourceRoot(argv[1]);
-    roFiles.setSearchPaths(
-        {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+    roFiles.setSearchPaths(SEARCH_FOLDERS);
     char szPattern[] = "/tmp/cryptrail-shaft-run-XXXXXX";
     roFiles.setWritablePath(mkdtemp(szPattern));
     engine::Director& roDirector = engine::Director::getInstance();

@@ -17,6 +17,7 @@
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/MyTableMgrs.h"
 #include "Classes/Frame/MainScene.h"
+#include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySceneMgr.h"
 #include "Classes/Frame/MyScreenMgr.h"
@@ -72,8 +73,7 @@ int main(int argc, char** argv) {
 
     engine::FileUtils& roFiles = engine::FileUtils::getInstance();
     roFiles.setResourceRoot(argv[1]);
-    roFiles.setSearchPaths(
-        {"Anim", "Combine", "Data", "Dafault", "Font", "Layer", "Particle", "Sound", "UI"});
+    roFiles.setSearchPaths(SEARCH_FOLDERS);
     char szPattern[] = "/tmp/cryptrail-team-run-XXXXXX";
     roFiles.setWritablePath(mkdtemp(szPattern));
     engine::Director& roDirector = engine::Director::getInstance();
