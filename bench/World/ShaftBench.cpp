@@ -18,21 +18,15 @@
 #include "Classes/Data/MyOriginDataMgr.h"
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MySetUp.h"
-#include "Classes/Data/MyTableMgrs.h"
 #include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
-#include "Classes/Frame/MySceneMgr.h"
-#include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
-#include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
 #include "Classes/World/SegmentControler.h"
-#include "engine/app/View.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/io/FileUtils.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tools/common/GameStage.h"
 
 #ifndef CRYPTRAIL_RESOURCE_DIR
 #define CRYPTRAIL_RESOURCE_DIR "Resources"
@@ -101,41 +95,22 @@ const int WARM_UP_STEPS = 120000;
 
 // The game's world around the segment controller, built once for every benchmark.
 struct ShaftWorld {
+    GameStage* poStage = nullptr;
     engine::Scene* poScene = nullptr;
     SegmentControler* poControler = nullptr;
 
     void Build() {
-        engine::FileUtils& roFiles = engine::FileUtils::getInstance();
-        roFiles.setResourceRoot(CRYPTRAIL_RESOURCE_DIR);
-        roFiles.setSearchPaths(SEARCH_FOLDERS);
-        char szPattern[] = "/tmp/cryptrail-shaft-bench-XXXXXX";
-        roFiles.setWritablePath(mkdtemp(szPattern));
-        engine::Director& roDirector = engine::Director::getInstance();
-        roDirector.setView(engine::View::create("bench", engine::Size(640, 1136)));
-        roDirector.getView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
-        srand48(1);
-        MySetUp::GetInstance();
-        CreateTableMgrs();
-        MyPlayerDataMgr::GetInstance();
-        MyGameStateMgr::GetInstance();
-        MyItemMgr::GetInstance();
-        MySceneMgr::GetInstance();
-        MyScreenMgr::GetInstance();
-        MyTimeMgr::GetInstance();
-        MySpeedMgr::GetInstance();
-        poScene = engine::Scene::createWithPhysics();
-        poScene->getPhysicsWorld()->setAutoStep(false);
-        poScene->getPhysicsWorld()->setGravity(engine::Vec2(0.0f, -980.0f));
-        engine::Node* poLayer = engine::Node::create();
-        poScene->addChild(poLayer);
-        MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poLayer);
-        MyScreenMgr::GetInstance()->InitCheck();
-        MySpeedMgr::GetInstance()->InitCheck();
-        poScene->getPhysicsWorld()->setFrameNode(MySpeedMgr::GetInstance()->_poScrollLayer);
-        poControler = SegmentControler::create();
-        MySpeedMgr::GetInstance()->_poScrollLayer->addChild(poControler);
-        roDirector.runWithScene(poScene);
-        roDirector.mainLoop(0.0f);
+        GameStageOptions oOptions;
+        oOptions.strName = "shaft-bench";
+        oOptions.strResourceRoot = CRYPTRAIL_RESOURCE_DIR;
+        oOptions.oSeed = 1;
+        poStage = new GameStage(oOptions);
+        PlayAreaOptions oArea;
+        oArea.oGravity = engine::Vec2(0.0f, -980.0f);
+        oArea.bSegmentControler = true;
+        poStage->BuildPlayArea(oArea);
+        poScene = poStage->GetScene();
+        poControler = poStage->GetSegmentControler();
         MyPlayerDataMgr::GetInstance()->SetThemeType(ThemeType_1);
         // Every partner kind of the theme, as the role table announces them in the game.
         MyOriginDataMgr::GetInstance()->InitRandomList(ThemeType_1, 0xFFFF);

@@ -6,20 +6,11 @@
 
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MySetUp.h"
-#include "Classes/Data/MyTableMgrs.h"
 #include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
-#include "Classes/Frame/MySceneMgr.h"
-#include "Classes/Frame/MyScreenMgr.h"
-#include "Classes/Frame/MySpeedMgr.h"
-#include "Classes/Frame/MyTimeMgr.h"
 #include "Classes/Items/MyItemMgr.h"
-#include "Classes/World/Segment.h"
-#include "Classes/World/SegmentControler.h"
 #include "engine/io/FileUtils.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
+#include "tools/common/GameStage.h"
 
 #ifndef CRYPTRAIL_SOURCE_DIR
 #define CRYPTRAIL_SOURCE_DIR "."
@@ -82,16 +73,7 @@ void ShaftFixture::SetUp() {
 }
 
 void ShaftFixture::TearDown() {
-    // The order of the application's exit: the pools first, then the frame and the tables.
-    MyItemMgr::Release();
-    MySpeedMgr::Release();
-    MyTimeMgr::Release();
-    MyScreenMgr::Release();
-    MySceneMgr::Release();
-    MyGameStateMgr::Release();
-    MyPlayerDataMgr::Release();
-    ReleaseTableMgrs();
-    MySetUp::Release();
+    _poStage.reset();
     FakeSurprise::Uninstall();
     EngineFixture::TearDown();
 }
@@ -104,38 +86,19 @@ void ShaftFixture::WriteOverride(const std::string& szRelativePath, const std::s
 }
 
 void ShaftFixture::BuildWorld(int eTheme, bool bControler) {
-    engine::FileUtils& roFiles = engine::FileUtils::getInstance();
-    roFiles.setResourceRoot(_szResourceRoot);
-    std::vector<std::string> vecSearchPaths{_szOverrideDir};
-    vecSearchPaths.insert(vecSearchPaths.end(), SEARCH_FOLDERS.begin(), SEARCH_FOLDERS.end());
-    roFiles.setSearchPaths(vecSearchPaths);
-    MySetUp::GetInstance();
-    CreateTableMgrs();
-    MyPlayerDataMgr::GetInstance();
-    MyGameStateMgr::GetInstance();
-    MyItemMgr::GetInstance();
-    MySceneMgr::GetInstance();
-    MyScreenMgr::GetInstance();
-    MyTimeMgr::GetInstance();
-    MySpeedMgr::GetInstance();
-
-    _poScene = engine::Scene::createWithPhysics();
-    _poScene->getPhysicsWorld()->setAutoStep(false);
-    _poScene->getPhysicsWorld()->setGravity(engine::Vec2(0.0f, -980.0f));
-    engine::Node* poLayer = engine::Node::create();
-    _poScene->addChild(poLayer);
-    MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poLayer);
-    MyScreenMgr::GetInstance()->InitCheck();
-    MySpeedMgr::GetInstance()->InitCheck();
-    _poScrollLayer = MySpeedMgr::GetInstance()->_poScrollLayer;
-    // The world simulates in the scroll layer's space, as the main scene sets it up.
-    _poScene->getPhysicsWorld()->setFrameNode(_poScrollLayer);
-    if (bControler) {
-        _poControler = SegmentControler::create();
-        _poScrollLayer->addChild(_poControler);
-    }
-    engine::Director::getInstance().runWithScene(_poScene);
-    engine::Director::getInstance().mainLoop(0.0f);
+    GameStageOptions oOptions;
+    oOptions.strName = "shaft-test";
+    oOptions.strResourceRoot = _szResourceRoot;
+    oOptions.vecSearchPaths.insert(oOptions.vecSearchPaths.begin(), _szOverrideDir);
+    oOptions.strWritableDir = dataDir();
+    _poStage = std::make_unique<GameStage>(oOptions);
+    PlayAreaOptions oArea;
+    oArea.oGravity = engine::Vec2(0.0f, -980.0f);
+    oArea.bSegmentControler = bControler;
+    _poStage->BuildPlayArea(oArea);
+    _poScene = _poStage->GetScene();
+    _poScrollLayer = _poStage->GetScrollLayer();
+    _poControler = _poStage->GetSegmentControler();
     ChangeTheme(eTheme);
     ChangeState(GameState_Wait);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "Classes/Items/MyItem.h"
 #include "Classes/World/MyQueue.h"
 #include "tests/support/EngineFixture.h"
+#include "tools/common/GameStage.h"
 
 namespace engine {
 class Node;
@@ -74,4 +76,5 @@ class ShaftFixture : public EngineFixture {
   private:
     std::string _szResourceRoot;
     std::string _szOverrideDir;
+    std::unique_ptr<GameStage> _poStage;
 };

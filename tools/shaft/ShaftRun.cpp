@@ -13,44 +13,15 @@
 #include "Classes/Data/MyOriginDataMgr.h"
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MySetUp.h"
-#include "Classes/Data/MyTableMgrs.h"
 #include "Classes/Data/MyThemeDataMgr.h"
 #include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
-#include "Classes/Frame/MySceneMgr.h"
-#include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
-#include "Classes/Frame/MyTimeMgr.h"
-#include "Classes/Items/MyItemMgr.h"
 #include "Classes/World/Segment.h"
 #include "Classes/World/SegmentControler.h"
-#include "engine/app/View.h"
-#include "engine/core/AutoreleasePool.h"
-#include "engine/io/FileUtils.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/DrawContext.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "platform/desktop/OffscreenRenderer.h"
-
-namespace {
-
-const float WIDTH = 640.0f;
-const float HEIGHT = 1136.0f;
-
-void ReleaseAll() {
-    MyItemMgr::Release();
-    MySpeedMgr::Release();
-    MyTimeMgr::Release();
-    MyScreenMgr::Release();
-    MySceneMgr::Release();
-    MyGameStateMgr::Release();
-    MyPlayerDataMgr::Release();
-    ReleaseTableMgrs();
-    MySetUp::Release();
-}
-
-}  // namespace
+#include "tools/common/FrameShots.h"
+#include "tools/common/GameStage.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -59,48 +30,22 @@ int main(int argc, char** argv) {
     }
     const std::string szPrefix = argv[2];
     const int iSteps = argc > 3 ? std::atoi(argv[3]) : 600;
-    srand48(argc > 4 ? std::atol(argv[4]) : 1);
 
-    engine::FileUtils& roFiles = engine::FileUtils::getInstance();
-    roFiles.setResourceRoot(argv[1]);
-    roFiles.setSearchPaths(SEARCH_FOLDERS);
-    char szPattern[] = "/tmp/cryptrail-shaft-run-XXXXXX";
-    roFiles.setWritablePath(mkdtemp(szPattern));
-    engine::Director& roDirector = engine::Director::getInstance();
-    roDirector.setView(engine::View::create("shaft-run", engine::Size(WIDTH, HEIGHT)));
-    roDirector.getView()->setDesignResolutionSize(WIDTH, HEIGHT, engine::ResolutionPolicy::ShowAll);
+    GameStageOptions oOptions;
+    oOptions.strName = "shaft-run";
+    oOptions.strResourceRoot = argv[1];
+    oOptions.oSeed = argc > 4 ? std::atol(argv[4]) : 1;
+    GameStage oStage(oOptions);
+    PlayAreaOptions oArea;
+    oArea.oGravity = engine::Vec2(0.0f, -980.0f);
+    oArea.bSegmentControler = true;
+    oStage.BuildPlayArea(oArea);
+    SegmentControler* poControler = oStage.GetSegmentControler();
 
-    MySetUp::GetInstance();
-    CreateTableMgrs();
-    MyPlayerDataMgr::GetInstance();
-    MyGameStateMgr::GetInstance();
-    MyItemMgr::GetInstance();
-    MySceneMgr::GetInstance();
-    MyScreenMgr::GetInstance();
-    MyTimeMgr::GetInstance();
-    MySpeedMgr::GetInstance();
-
-    engine::Scene* poScene = engine::Scene::createWithPhysics();
-    poScene->getPhysicsWorld()->setAutoStep(false);
-    poScene->getPhysicsWorld()->setGravity(engine::Vec2(0.0f, -980.0f));
-    engine::Node* poLayer = engine::Node::create();
-    poScene->addChild(poLayer);
-    MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poLayer);
-    MyScreenMgr::GetInstance()->InitCheck();
-    MySpeedMgr::GetInstance()->InitCheck();
-    poScene->getPhysicsWorld()->setFrameNode(MySpeedMgr::GetInstance()->_poScrollLayer);
-    SegmentControler* poControler = SegmentControler::create();
-    MySpeedMgr::GetInstance()->_poScrollLayer->addChild(poControler);
-    roDirector.runWithScene(poScene);
-    roDirector.mainLoop(0.0f);
-
-    std::unique_ptr<OffscreenRenderer> poRenderer =
-        OffscreenRenderer::create(static_cast<int>(WIDTH), static_cast<int>(HEIGHT));
-    if (!poRenderer) {
-        ReleaseAll();
+    std::unique_ptr<FrameShots> poShots =
+        FrameShots::create(static_cast<int>(GameStage::WIDTH), static_cast<int>(GameStage::HEIGHT));
+    if (!poShots)
         return 1;
-    }
-    poRenderer->setView(roDirector.getView());
     bool bOk = true;
     MyGameStateMgr* poState = MyGameStateMgr::GetInstance();
     // The theme of the player's last role is set before the main scene's first run.
@@ -111,12 +56,11 @@ int main(int argc, char** argv) {
         MyOriginDataMgr::GetInstance()->InitRandomList(static_cast<ThemeType>(eTheme), 0xFFFF);
         poState->ChangGameState(GameState_Start);
         MySpeedMgr::GetInstance()->_usSpeed = MySetUp::_FS_MAX_SPEED;
-        for (int i = 0; i < iSteps; ++i)
-            roDirector.mainLoop(MySetUp::_TIME_SPEED);
+        oStage.Step(iSteps);
         const MyQueue<Segment*>& roRoads = poControler->GetRoadQueue();
         const MyQueue<Segment*>& roWalls = poControler->GetWallQueue();
         for (const MyQueue<Segment*>* poQueue : {&roWalls, &roRoads}) {
-            if (poQueue->IsEmpty() || poQueue->GetFirst()->GetGlobalTopBound() < HEIGHT ||
+            if (poQueue->IsEmpty() || poQueue->GetFirst()->GetGlobalTopBound() < GameStage::HEIGHT ||
                 poQueue->GetLast()->GetGlobalBottomBound() >= poControler->GetSpawnLine()) {
                 std::fprintf(stderr, "shaft-run: a stack does not cover the screen\n");
                 bOk = false;
@@ -126,18 +70,11 @@ int main(int argc, char** argv) {
                     MyThemeDataMgr::GetInstance()->GetCurrentData()->strLayer.c_str(),
                     roRoads.GetCount(), roRoads.GetFirst()->GetLevel(),
                     roRoads.GetLast()->GetLevel());
-        poRenderer->beginFrame(engine::Color4B{0, 0, 0, 255});
-        poScene->visit(*poRenderer, engine::DrawContext());
-        poRenderer->endFrame();
         std::string szFile =
             szPrefix + "_" + MyThemeDataMgr::GetInstance()->GetCurrentData()->strLayer + ".png";
-        bOk = poRenderer->savePng(szFile) && bOk;
+        bOk = poShots->Write(oStage.GetScene(), szFile) && bOk;
         poState->ChangGameState(GameState_End);
         poState->ChangGameState(GameState_EndPause);
     }
-    poRenderer.reset();
-    ReleaseAll();
-    engine::AutoreleasePool::getInstance().drain();
-    engine::Director::destroyInstance();
     return bOk ? 0 : 1;
 }

@@ -13,49 +13,23 @@
 #include <string>
 
 #include "Classes/Data/MyOriginDataMgr.h"
-#include "Classes/Data/MyPlayerDataMgr.h"
-#include "Classes/Data/MySetUp.h"
-#include "Classes/Data/MyTableMgrs.h"
 #include "Classes/Data/MyThemeDataMgr.h"
 #include "Classes/Data/MyTrapDataMgr.h"
 #include "Classes/Frame/MyGameDefine.h"
-#include "Classes/Frame/MyGameStateMgr.h"
-#include "Classes/Frame/MySceneMgr.h"
-#include "Classes/Frame/MyScreenMgr.h"
-#include "Classes/Frame/MySpeedMgr.h"
-#include "Classes/Frame/MyTimeMgr.h"
-#include "Classes/Items/MyItemMgr.h"
 #include "Classes/Items/Surprise.h"
 #include "Classes/Items/Surprise_Money.h"
 #include "Classes/Items/Surprise_Origin.h"
 #include "Classes/Items/Surprise_Treasure.h"
-#include "engine/app/View.h"
-#include "engine/core/AutoreleasePool.h"
-#include "engine/io/FileUtils.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/DrawContext.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Text.h"
-#include "platform/desktop/OffscreenRenderer.h"
+#include "tools/common/FrameShots.h"
+#include "tools/common/GameStage.h"
 
 namespace {
 
-const float WIDTH = 640.0f;
-const float HEIGHT = 1136.0f;
-
-void ReleaseAll() {
-    MyItemMgr::Release();
-    MySpeedMgr::Release();
-    MyTimeMgr::Release();
-    MyScreenMgr::Release();
-    MySceneMgr::Release();
-    MyGameStateMgr::Release();
-    MyPlayerDataMgr::Release();
-    ReleaseTableMgrs();
-    MySetUp::Release();
-}
+const float WIDTH = GameStage::WIDTH;
+const float HEIGHT = GameStage::HEIGHT;
 
 void AddPicture(engine::Node* poLayer, const std::string& szFrame, float fX, float fY,
                 bool bFlip = false, int iZ = 0) {
@@ -104,39 +78,18 @@ int main(int argc, char** argv) {
     const int eTheme = argc > 3 ? std::atoi(argv[3]) : ThemeType_Thriller;
     const int iSteps = argc > 4 ? std::atoi(argv[4]) : 360;
     const int iEvery = argc > 5 ? std::max(1, std::atoi(argv[5])) : 30;
-    srand48(argc > 6 ? std::atol(argv[6]) : 1);
 
-    engine::FileUtils& roFiles = engine::FileUtils::getInstance();
-    roFiles.setResourceRoot(argv[1]);
-    roFiles.setSearchPaths(SEARCH_FOLDERS);
-    char szPattern[] = "/tmp/cryptrail-trap-show-XXXXXX";
-    roFiles.setWritablePath(mkdtemp(szPattern));
-    engine::Director& roDirector = engine::Director::getInstance();
-    roDirector.setView(engine::View::create("trap-show", engine::Size(WIDTH, HEIGHT)));
-    roDirector.getView()->setDesignResolutionSize(WIDTH, HEIGHT, engine::ResolutionPolicy::ShowAll);
-
-    MySetUp::GetInstance();
-    CreateTableMgrs();
-    MyPlayerDataMgr::GetInstance();
-    MyGameStateMgr::GetInstance();
-    MyItemMgr::GetInstance();
-    MySceneMgr::GetInstance();
-    MyScreenMgr::GetInstance();
-    MyTimeMgr::GetInstance();
-    MySpeedMgr::GetInstance();
+    GameStageOptions oOptions;
+    oOptions.strName = "trap-show";
+    oOptions.strResourceRoot = argv[1];
+    oOptions.oSeed = argc > 6 ? std::atol(argv[6]) : 1;
+    GameStage oStage(oOptions);
     MyThemeDataMgr::GetInstance()->ChangeTheme(eTheme);
     const std::string szTheme = MyThemeDataMgr::GetInstance()->GetCurrentData()->strLayer;
-
-    engine::Scene* poScene = engine::Scene::createWithPhysics();
-    poScene->getPhysicsWorld()->setAutoStep(false);
-    engine::Node* poRoot = engine::Node::create();
-    poScene->addChild(poRoot);
-    MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poRoot);
-    MyScreenMgr::GetInstance()->InitCheck();
-    MySpeedMgr::GetInstance()->InitCheck();
-    engine::Node* poLayer = MySpeedMgr::GetInstance()->_poScrollLayer;
-    roDirector.runWithScene(poScene);
-    roDirector.mainLoop(0.0f);
+    PlayAreaOptions oArea;
+    oArea.bPhysicsInScrollLayer = false;
+    oStage.BuildPlayArea(oArea);
+    engine::Node* poLayer = oStage.GetScrollLayer();
 
     // The theme's wall behind everything.
     for (float fY = 64; fY < HEIGHT + 128; fY += 128) {
@@ -201,30 +154,18 @@ int main(int argc, char** argv) {
     Place(Surprise::CreateTrap(RowOf(eTheme, 201, 0)), poLayer, 250, 0);
     Place(Surprise::CreateTrap(RowOf(eTheme, 201, 1)), poLayer, 420, 0);
 
-    std::unique_ptr<OffscreenRenderer> poRenderer =
-        OffscreenRenderer::create(static_cast<int>(WIDTH), static_cast<int>(HEIGHT));
-    if (!poRenderer) {
-        ReleaseAll();
+    std::unique_ptr<FrameShots> poShots = FrameShots::create(static_cast<int>(WIDTH),
+                                                             static_cast<int>(HEIGHT));
+    if (!poShots)
         return 1;
-    }
-    poRenderer->setView(roDirector.getView());
     bool bOk = true;
     for (int iStep = 1; iStep <= iSteps; ++iStep) {
-        roDirector.mainLoop(MySetUp::_TIME_SPEED);
+        oStage.Step();
         if (iStep % iEvery != 0)
             continue;
-        poRenderer->beginFrame(engine::Color4B{0, 0, 0, 255});
-        poScene->visit(*poRenderer, engine::DrawContext());
-        poRenderer->endFrame();
-        char szStep[16];
-        std::snprintf(szStep, sizeof szStep, "%04d", iStep);
-        bOk = poRenderer->savePng(szPrefix + "_" + szTheme + "_" + szStep + ".png") && bOk;
+        std::string szFile = FrameShots::NumberedName(szPrefix + "_" + szTheme, iStep);
+        bOk = poShots->Write(oStage.GetScene(), szFile) && bOk;
     }
     std::printf("trap-show: %s, %d frames\n", szTheme.c_str(), iSteps / iEvery);
-    poRenderer.reset();
-    poScene->removeAllChildren();
-    ReleaseAll();
-    engine::AutoreleasePool::getInstance().drain();
-    engine::Director::destroyInstance();
     return bOk ? 0 : 1;
 }

@@ -13,53 +13,14 @@
 
 #include "Classes/Data/MyOriginDataMgr.h"
 #include "Classes/Data/MyPlayerDataMgr.h"
-#include "Classes/Data/MyRoleAchDataMgr.h"
-#include "Classes/Data/MySetUp.h"
-#include "Classes/Data/MyTableMgrs.h"
-#include "Classes/Frame/MainScene.h"
 #include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
-#include "Classes/Frame/MySceneMgr.h"
-#include "Classes/Frame/MyScreenMgr.h"
-#include "Classes/Frame/MySpeedMgr.h"
-#include "Classes/Frame/MyTimeMgr.h"
-#include "Classes/Items/MyItemMgr.h"
-#include "Classes/Team/MyContactMgr.h"
 #include "Classes/Team/MyControlMgr.h"
 #include "Classes/Team/MyRoleControler.h"
 #include "Classes/Team/Role.h"
-#include "Classes/World/SegmentControler.h"
-#include "engine/app/View.h"
-#include "engine/core/AutoreleasePool.h"
-#include "engine/io/FileUtils.h"
-#include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/DrawContext.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "platform/desktop/OffscreenRenderer.h"
-
-namespace {
-
-const float WIDTH = 640.0f;
-const float HEIGHT = 1136.0f;
-
-void ReleaseAll() {
-    MyContactMgr::Release();
-    MyControlMgr::Release();
-    MyItemMgr::Release();
-    MySpeedMgr::Release();
-    MyTimeMgr::Release();
-    MyScreenMgr::Release();
-    MySceneMgr::Release();
-    MyGameStateMgr::Release();
-    MyRoleAchDataMgr::Release();
-    MyPlayerDataMgr::Release();
-    ReleaseTableMgrs();
-    MySetUp::Release();
-}
-
-}  // namespace
+#include "tools/common/FrameShots.h"
+#include "tools/common/GameStage.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -69,55 +30,25 @@ int main(int argc, char** argv) {
     const std::string szPrefix = argv[2];
     const int iSteps = argc > 3 ? std::atoi(argv[3]) : 600;
     const int iEvery = argc > 4 && std::atoi(argv[4]) > 0 ? std::atoi(argv[4]) : 60;
-    srand48(argc > 5 ? std::atol(argv[5]) : 1);
 
-    engine::FileUtils& roFiles = engine::FileUtils::getInstance();
-    roFiles.setResourceRoot(argv[1]);
-    roFiles.setSearchPaths(SEARCH_FOLDERS);
-    char szPattern[] = "/tmp/cryptrail-team-run-XXXXXX";
-    roFiles.setWritablePath(mkdtemp(szPattern));
-    engine::Director& roDirector = engine::Director::getInstance();
-    roDirector.setView(engine::View::create("team-run", engine::Size(WIDTH, HEIGHT)));
-    roDirector.getView()->setDesignResolutionSize(WIDTH, HEIGHT, engine::ResolutionPolicy::ShowAll);
+    GameStageOptions oOptions;
+    oOptions.strName = "team-run";
+    oOptions.strResourceRoot = argv[1];
+    oOptions.oSeed = argc > 5 ? std::atol(argv[5]) : 1;
+    oOptions.bTeam = true;
+    GameStage oStage(oOptions);
+    PlayAreaOptions oArea;
+    oArea.oGravity = engine::Vec2(0.0f, -1960.0f);
+    oArea.eBounds = PlayAreaOptions::Bounds_OnWorkRoot;
+    oArea.bSegmentControler = true;
+    oArea.bTeamControler = true;
+    oStage.BuildPlayArea(oArea);
+    MyRoleControler* poTeam = oStage.GetTeamControler();
 
-    // The game's start-up order: listeners of equal priority run in registration order.
-    MySetUp::GetInstance();
-    CreateTableMgrs();
-    MyPlayerDataMgr::GetInstance();
-    MyRoleAchDataMgr::GetInstance();
-    MyGameStateMgr::GetInstance();
-    MyItemMgr::GetInstance();
-    MyControlMgr::GetInstance();
-    MyContactMgr::GetInstance();
-    MySceneMgr::GetInstance();
-    MyScreenMgr::GetInstance();
-    MyTimeMgr::GetInstance();
-    MySpeedMgr::GetInstance();
-
-    engine::Scene* poScene = engine::Scene::createWithPhysics();
-    poScene->getPhysicsWorld()->setAutoStep(false);
-    poScene->getPhysicsWorld()->setGravity(engine::Vec2(0.0f, -1960.0f));
-    engine::Node* poLayer = engine::Node::create();
-    poScene->addChild(poLayer);
-    MainScene::AddBounds(poLayer, engine::Size(WIDTH, HEIGHT));
-    MySceneMgr::GetInstance()->ChangScene(SceneType_Main, poLayer);
-    MyScreenMgr::GetInstance()->InitCheck();
-    MySpeedMgr::GetInstance()->InitCheck();
-    engine::Node* poScroll = MySpeedMgr::GetInstance()->_poScrollLayer;
-    poScene->getPhysicsWorld()->setFrameNode(poScroll);
-    poScroll->addChild(SegmentControler::create());
-    MyRoleControler* poTeam = MyRoleControler::create();
-    poScroll->addChild(poTeam);
-    roDirector.runWithScene(poScene);
-    roDirector.mainLoop(0.0f);
-
-    std::unique_ptr<OffscreenRenderer> poRenderer =
-        OffscreenRenderer::create(static_cast<int>(WIDTH), static_cast<int>(HEIGHT));
-    if (!poRenderer) {
-        ReleaseAll();
+    std::unique_ptr<FrameShots> poShots =
+        FrameShots::create(static_cast<int>(GameStage::WIDTH), static_cast<int>(GameStage::HEIGHT));
+    if (!poShots)
         return 1;
-    }
-    poRenderer->setView(roDirector.getView());
 
     MyPlayerDataMgr::GetInstance()->SetThemeType(ThemeType_1);
     MyOriginDataMgr::GetInstance()->InitRandomList(ThemeType_1, 0xFFFF);
@@ -136,14 +67,14 @@ int main(int argc, char** argv) {
         }
         if (i > 60) {
             Role* poLeader = poTeam->GetLeader();
-            float fX = poLeader ? poLeader->getPositionX() : WIDTH / 2;
+            float fX = poLeader ? poLeader->getPositionX() : GameStage::WIDTH / 2;
             bool bBound = fX <= Role::POSITION_LEFT_BOUND || fX >= Role::POSITION_RIGHT_BOUND;
             iAtBound = bBound ? iAtBound + 1 : 0;
             if (iAtBound == 20)
                 eSteer = eSteer == ControlType_Right ? ControlType_Left : ControlType_Right;
             MyControlMgr::GetInstance()->UpdateControl(eSteer);
         }
-        roDirector.mainLoop(MySetUp::_TIME_SPEED);
+        oStage.Step();
         if (i % iEvery != 0)
             continue;
         Role* poLeader = poTeam->GetLeader();
@@ -151,17 +82,8 @@ int main(int argc, char** argv) {
                     poTeam->GetTeam().size(), poLeader ? poLeader->getPositionX() : 0.0f,
                     poLeader ? poLeader->convertToWorldSpace(engine::Vec2()).y : 0.0f,
                     MyPlayerDataMgr::GetInstance()->_iNowLevel);
-        poRenderer->beginFrame(engine::Color4B{0, 0, 0, 255});
-        poScene->visit(*poRenderer, engine::DrawContext());
-        poRenderer->endFrame();
-        char szFile[32];
-        std::snprintf(szFile, sizeof(szFile), "_%04d.png", i);
-        bOk = poRenderer->savePng(szPrefix + szFile) && bOk;
+        bOk = poShots->Write(oStage.GetScene(), FrameShots::NumberedName(szPrefix, i)) && bOk;
     }
     std::printf("state %d after the run\n", poState->GetGameState());
-    poRenderer.reset();
-    ReleaseAll();
-    engine::AutoreleasePool::getInstance().drain();
-    engine::Director::destroyInstance();
     return bOk ? 0 : 1;
 }
