@@ -17,34 +17,27 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "Classes/Data/MyPlayerDataMgr.h"
-#include "Classes/Data/MyRoleAchDataMgr.h"
 #include "Classes/Data/MyRoleDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/RoleData.h"
 #include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Frame/MyGameStateMgr.h"
-#include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Frame/MyTimeMgr.h"
-#include "Classes/Items/MyItemMgr.h"
 #include "Classes/Team/BodyMask.h"
-#include "Classes/Team/MyContactMgr.h"
 #include "Classes/Team/MyControlMgr.h"
 #include "Classes/Team/MyRoleControler.h"
 #include "Classes/Team/Role.h"
 #include "Classes/World/WalkArea.h"
-#include "engine/app/View.h"
-#include "engine/core/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
+#include "tools/common/GameStage.h"
 
 // ---- allocation count: every operator new of the program ----
 
@@ -131,51 +124,19 @@ std::string WriteStandInFigures() {
 class GameWorld {
   public:
     explicit GameWorld(int roles) {
-        char pattern[] = "/tmp/cryptrail-team-data-XXXXXX";
-        dataDir_ = mkdtemp(pattern);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(CRYPTRAIL_RESOURCE_DIR);
-        files.setSearchPaths(SEARCH_FOLDERS);
-        files.setWritablePath(dataDir_);
-        engine::Director& director = engine::Director::getInstance();
-        director.setView(engine::View::create("bench", engine::Size(640, 1136)));
-        director.getView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
-
-        MySetUp::GetInstance();
-        MyRoleDataMgr::GetInstance();
-        MyPlayerDataMgr::GetInstance();
-        MyRoleAchDataMgr::GetInstance();
-        MyGameStateMgr::GetInstance();
-        MyItemMgr::GetInstance();
-        MyControlMgr::GetInstance();
-        MyContactMgr::GetInstance();
+        GameStageOptions options;
+        options.strName = "team-bench";
+        options.strResourceRoot = CRYPTRAIL_RESOURCE_DIR;
+        options.bTeam = true;
+        options.bAllTables = false;
+        stage_ = std::make_unique<GameStage>(options);
         figureDir_ = WriteStandInFigures();
+        PlayAreaOptions playArea;
+        playArea.oGravity = engine::Vec2(0, -1960);
+        playArea.eBounds = PlayAreaOptions::Bounds_OnScene;
+        stage_->BuildPlayArea(playArea);
 
-        scene_ = engine::Scene::createWithPhysics();
-        director.runWithScene(scene_);
-        director.mainLoop(0.0f);
-        world_ = scene_->getPhysicsWorld();
-        world_->setAutoStep(false);
-        world_->setGravity({0, -1960});
-        AddBody(
-            engine::PhysicsBody::createEdgeBox({840, 1336}, engine::kDefaultPhysicsMaterial, 100),
-            {320, 568}, BodyKind_DeadLine, scene_);
-        for (float x : {-65.0f, 705.0f}) {
-            AddBody(engine::PhysicsBody::createEdgeSegment({0, 0}, {0, 1136},
-                                                           engine::kDefaultPhysicsMaterial, 100),
-                    {x, 0}, BodyKind_SideWall, scene_);
-        }
-        Role::POSITION_LEFT_BOUND = 75.0f;
-        Role::POSITION_RIGHT_BOUND = 565.0f;
-
-        engine::Node* workFrame = engine::Node::create();
-        scene_->addChild(workFrame);
-        MyScreenMgr::GetInstance()->Init(workFrame);
-        engine::Node* layer = engine::Node::create();
-        workFrame->addChild(layer);
-        MyTimeMgr::GetInstance();
-        MySpeedMgr::GetInstance()->Init(layer);
-        world_->setFrameNode(layer);
+        engine::Node* layer = stage_->GetScrollLayer();
         for (const BoxDef& box : Platforms()) {
             engine::Node* marker = engine::Node::create();
             marker->setPosition(box.x, box.y);
@@ -207,22 +168,9 @@ class GameWorld {
             step();
     }
     ~GameWorld() {
-        engine::Director::destroyInstance();
-        MyContactMgr::Release();
-        MyControlMgr::Release();
-        MyItemMgr::Release();
-        MySpeedMgr::Release();
-        MyTimeMgr::Release();
-        MyScreenMgr::Release();
-        MyGameStateMgr::Release();
-        MyRoleAchDataMgr::Release();
-        MyPlayerDataMgr::Release();
-        MyRoleDataMgr::Release();
-        MySetUp::Release();
-        engine::AutoreleasePool::getInstance().drain();
+        stage_.reset();
         std::error_code error;
         std::filesystem::remove_all(figureDir_, error);
-        std::filesystem::remove_all(dataDir_, error);
     }
 
     // One game step: steering, the team update and the physics step, as the clock runs them.
@@ -247,19 +195,8 @@ class GameWorld {
     }
 
   private:
-    static void AddBody(engine::PhysicsBody* body, const engine::Vec2& place, BodyKind kind,
-                        engine::Node* parent) {
-        BodyMask::Apply(body, kind);
-        engine::Node* node = engine::Node::create();
-        node->setPosition(place);
-        node->setPhysicsBody(body);
-        parent->addChild(node);
-    }
-
-    std::string dataDir_;
+    std::unique_ptr<GameStage> stage_;
     std::string figureDir_;
-    engine::Scene* scene_ = nullptr;
-    engine::PhysicsWorld* world_ = nullptr;
     MyRoleControler* controler_ = nullptr;
     int frame_ = 0;
 };
