@@ -9,7 +9,6 @@
 // leaves the screen.
 
 #include <benchmark/benchmark.h>
-#include <chipmunk/chipmunk.h>
 
 #include <unistd.h>
 #include <cstdio>
@@ -18,7 +17,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -37,42 +35,10 @@
 #include "Classes/World/WalkArea.h"
 #include "engine/io/FileUtils.h"
 #include "engine/physics/PhysicsBody.h"
+#include "bench/support/NewCounter.h"
+#include "bench/support/PlainSpace.h"
+#include "bench/support/RoleCountReporter.h"
 #include "tools/common/GameStage.h"
-
-// ---- allocation count: every operator new of the program ----
-
-namespace {
-std::size_t allocationCount = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocationCount;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -203,77 +169,43 @@ class GameWorld {
 
 // ---- through plain Chipmunk ----
 
-cpBool rawBegin(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
-    CP_ARBITER_GET_BODIES(arbiter, a, b);
-    if (cpBodyGetType(a) != CP_BODY_TYPE_DYNAMIC && cpBodyGetType(b) != CP_BODY_TYPE_DYNAMIC)
-        return cpFalse;
-    const BodyMask& ma = *static_cast<const BodyMask*>(cpBodyGetUserData(a));
-    const BodyMask& mb = *static_cast<const BodyMask*>(cpBodyGetUserData(b));
-    return (ma.uCategory & mb.uCollision) && (mb.uCategory & ma.uCollision);
+PlainMasks plainMasks(BodyKind kind) {
+    const BodyMask& mask = BodyMask::Of(kind);
+    return {mask.uCategory, mask.uContact, mask.uCollision};
 }
 
 class RawWorld {
   public:
-    explicit RawWorld(const std::vector<BoxDef>& roles) : space_(cpSpaceNew()) {
-        cpSpaceSetGravity(space_, cpv(0, -1960));
-        cpSpaceAddDefaultCollisionHandler(space_)->beginFunc = rawBegin;
-        cpBody* fence = addBody(BodyKind_DeadLine, false, cpv(320, 568));
+    explicit RawWorld(const std::vector<BoxDef>& roles) : space_(cpv(0, -1960)) {
+        PlainMasks fenceMasks = plainMasks(BodyKind_DeadLine);
+        cpBody* fence = space_.addBody(fenceMasks, false, cpv(320, 568));
         cpVect c[5] = {cpv(-420, -668), cpv(420, -668), cpv(420, 668), cpv(-420, 668),
                        cpv(-420, -668)};
         for (int i = 0; i < 4; ++i)
-            addShape(cpSegmentShapeNew(fence, c[i], c[i + 1], 100), BodyKind_DeadLine, 0.5);
+            space_.addShape(cpSegmentShapeNew(fence, c[i], c[i + 1], 100), fenceMasks, 0.0, 0.5);
+        PlainMasks wallMasks = plainMasks(BodyKind_SideWall);
         for (float x : {-65.0f, 705.0f}) {
-            cpBody* wall = addBody(BodyKind_SideWall, false, cpv(x, 0));
-            addShape(cpSegmentShapeNew(wall, cpv(0, 0), cpv(0, 1136), 100), BodyKind_SideWall, 0.5);
+            cpBody* wall = space_.addBody(wallMasks, false, cpv(x, 0));
+            space_.addShape(cpSegmentShapeNew(wall, cpv(0, 0), cpv(0, 1136), 100), wallMasks, 0.0,
+                            0.5);
         }
         for (const BoxDef& box : Platforms()) {
-            cpBody* body = addBody(box.kind, false, cpv(box.x, box.y));
-            addShape(cpBoxShapeNew(body, box.w, box.h, 0), box.kind, 0.0);
+            cpBody* body = space_.addBody(plainMasks(box.kind), false, cpv(box.x, box.y));
+            space_.addShape(cpBoxShapeNew(body, box.w, box.h, 0), plainMasks(box.kind), 0.0, 0.0);
         }
         for (const BoxDef& box : roles) {
-            cpBody* body = addBody(box.kind, true, cpv(box.x, box.y));
+            cpBody* body = space_.addBody(plainMasks(box.kind), true, cpv(box.x, box.y));
             cpBodySetMass(body, 10.0);
             cpBodySetMoment(body, INFINITY);
-            addShape(cpBoxShapeNew(body, box.w, box.h, 0), box.kind, 0.0);
+            space_.addShape(cpBoxShapeNew(body, box.w, box.h, 0), plainMasks(box.kind), 0.0, 0.0);
         }
         for (int i = 0; i < kSettleSteps; ++i)
-            cpSpaceStep(space_, kStep);
+            space_.step(kStep);
     }
-    ~RawWorld() {
-        for (cpShape* shape : shapes_) {
-            cpSpaceRemoveShape(space_, shape);
-            cpShapeFree(shape);
-        }
-        for (cpBody* body : bodies_) {
-            cpSpaceRemoveBody(space_, body);
-            cpBodyFree(body);
-        }
-        cpSpaceFree(space_);
-    }
-    void step() { cpSpaceStep(space_, kStep); }
+    void step() { space_.step(kStep); }
 
   private:
-    cpBody* addBody(BodyKind kind, bool dynamic, cpVect place) {
-        cpBody* body = dynamic ? cpBodyNew(1, INFINITY) : cpBodyNewKinematic();
-        cpBodySetUserData(body, const_cast<BodyMask*>(&BodyMask::Of(kind)));
-        cpBodySetPosition(body, place);
-        cpSpaceAddBody(space_, body);
-        bodies_.push_back(body);
-        return body;
-    }
-    void addShape(cpShape* shape, BodyKind kind, cpFloat friction) {
-        const BodyMask& mask = BodyMask::Of(kind);
-        cpShapeSetFilter(
-            shape, cpShapeFilterNew(CP_NO_GROUP, mask.uCategory, mask.uContact | mask.uCollision));
-        cpShapeSetElasticity(shape, 0.0);
-        cpShapeSetFriction(shape, friction);
-        cpSpaceAddShape(space_, shape);
-        shapes_.push_back(shape);
-    }
-
-    cpSpace* space_;
-    std::vector<cpBody*> bodies_;
-    std::vector<cpShape*> shapes_;
+    PlainSpace space_;
 };
 
 std::map<int, std::vector<BoxDef>> settledRoles;
@@ -284,9 +216,9 @@ void BM_TeamStep(benchmark::State& state) {
     settledRoles[roles] = world.roleBoxes();
     std::size_t allocations = 0;
     for (auto _ : state) {
-        std::size_t before = allocationCount;
+        std::size_t before = newCount();
         world.step();
-        allocations += allocationCount - before;
+        allocations += newCount() - before;
     }
     state.counters["allocs_per_step"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -314,45 +246,21 @@ BENCHMARK(BM_TeamStep)->Apply(roleCounts);
 BENCHMARK(BM_RawChipmunkStep)->Apply(roleCounts);
 
 // Shows the usual table, then the ratio of each game step to the plain step of the same N.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public RoleCountReporter {
   public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            std::string name = run.benchmark_name();
-            std::size_t slash = name.find('/');
-            if (slash == std::string::npos)
-                continue;
-            int roles = std::atoi(name.c_str() + slash + 1);
-            std::string kind = name.substr(0, slash);
-            if (kind == "BM_TeamStep") {
-                game_[roles] = run.GetAdjustedRealTime();
-                auto it = run.counters.find("allocs_per_step");
-                if (it != run.counters.end())
-                    allocations_[roles] = it->second;
-                auto team = run.counters.find("team");
-                if (team != run.counters.end())
-                    team_[roles] = team->second;
-            } else if (kind == "BM_RawChipmunkStep") {
-                raw_[roles] = run.GetAdjustedRealTime();
-            }
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%6s %6s %12s %12s %8s %16s\n", "roles", "team", "game us", "chipmunk us",
                     "ratio", "allocs per step");
-        for (const auto& [roles, time] : game_) {
-            auto raw = raw_.find(roles);
-            if (raw == raw_.end())
+        for (const auto& [roles, game] : runsOf("BM_TeamStep")) {
+            const Figures* raw = find("BM_RawChipmunkStep", roles);
+            if (!raw)
                 continue;
-            std::printf("%6d %6.0f %12.2f %12.2f %8.3f %16.3f\n", roles, team_[roles], time,
-                        raw->second, time / raw->second, allocations_[roles]);
+            std::printf("%6d %6.0f %12.2f %12.2f %8.3f %16.3f\n", roles,
+                        counter("BM_TeamStep", roles, "team"), game.time, raw->time,
+                        game.time / raw->time, counter("BM_TeamStep", roles, "allocs_per_step"));
         }
     }
-
-  private:
-    std::map<int, double> game_, raw_, allocations_, team_;
 };
 
 }  // namespace

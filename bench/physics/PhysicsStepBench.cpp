@@ -8,54 +8,20 @@
 // points every 200/2.25 steps so the shaft stays inside the fence.
 
 #include <benchmark/benchmark.h>
-#include <chipmunk/chipmunk.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <vector>
 
+#include "bench/support/NewCounter.h"
+#include "bench/support/PlainSpace.h"
+#include "bench/support/RoleCountReporter.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-
-// ---- allocation count: every operator new of the program ----
-
-namespace {
-std::size_t allocationCount = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocationCount;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -64,9 +30,7 @@ constexpr float kRise = 135.0f / 60.0f;
 constexpr float kFallBack = 200.0f;
 constexpr int kSettleSteps = 120;
 
-struct Masks {
-    std::uint32_t category, contact, collision;
-};
+using Masks = PlainMasks;
 constexpr Masks kLeader{0x002, 0x0EC, 0x018};
 constexpr Masks kFollower{0x001, 0x0A0, 0x008};
 constexpr Masks kPlatform{0x008, 0x002, 0x007};
@@ -189,44 +153,26 @@ class EngineWorld {
 
 // ---- through plain Chipmunk ----
 
-struct RawMasks {
-    Masks masks;
-};
-
-cpBool rawBegin(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
-    CP_ARBITER_GET_BODIES(arbiter, a, b);
-    if (cpBodyGetType(a) != CP_BODY_TYPE_DYNAMIC && cpBodyGetType(b) != CP_BODY_TYPE_DYNAMIC) {
-        return cpFalse;
-    }
-    const Masks& ma = static_cast<RawMasks*>(cpBodyGetUserData(a))->masks;
-    const Masks& mb = static_cast<RawMasks*>(cpBodyGetUserData(b))->masks;
-    return (ma.category & mb.collision) && (mb.category & ma.collision);
-}
-
 void rawNoGravity(cpBody* body, cpVect, cpFloat damping, cpFloat dt) {
     cpBodyUpdateVelocity(body, cpvzero, damping, dt);
 }
 
 class RawWorld {
   public:
-    explicit RawWorld(int roles) : space_(cpSpaceNew()) {
-        cpSpaceSetGravity(space_, cpv(0, -1960));
-        cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
-        handler->beginFunc = rawBegin;
-        masks_.reserve(Layout(roles).boxes.size() + 3);
-
+    explicit RawWorld(int roles) : space_(cpv(0, -1960)) {
         // The engine's default material on the fence and the walls: restitution and friction 0.5.
-        cpBody* fence = addBody(kFence, false, cpv(320, 568), false);
+        cpBody* fence = space_.addBody(kFence, false, cpv(320, 568));
         cpVect c[5] = {cpv(-420, -668), cpv(420, -668), cpv(420, 668), cpv(-420, 668),
                        cpv(-420, -668)};
         for (int i = 0; i < 4; ++i)
-            addShape(cpSegmentShapeNew(fence, c[i], c[i + 1], 100), kFence, 0.5, 0.5);
+            space_.addShape(cpSegmentShapeNew(fence, c[i], c[i + 1], 100), kFence, 0.5, 0.5);
         for (float x : {-65.0f, 705.0f}) {
-            cpBody* wall = addBody(kWall, false, cpv(x, 0), false);
-            addShape(cpSegmentShapeNew(wall, cpv(0, 0), cpv(0, 1136), 100), kWall, 0.5, 0.5);
+            cpBody* wall = space_.addBody(kWall, false, cpv(x, 0));
+            space_.addShape(cpSegmentShapeNew(wall, cpv(0, 0), cpv(0, 1136), 100), kWall, 0.5, 0.5);
         }
         for (const Layout::Box& box : Layout(roles).boxes) {
-            cpBody* body = addBody(box.masks, box.dynamic, cpv(box.x, box.y), true);
+            cpBody* body = space_.addBody(box.masks, box.dynamic, cpv(box.x, box.y));
+            layerBodies_.push_back(body);
             if (box.dynamic) {
                 cpFloat mass = box.gravity ? 10.0 : 0.1 * box.w * box.h;
                 cpBodySetMass(body, mass);
@@ -234,21 +180,11 @@ class RawWorld {
                 if (!box.gravity)
                     cpBodySetVelocityUpdateFunc(body, rawNoGravity);
             }
-            addShape(cpBoxShapeNew(body, box.w, box.h, 0), box.masks, 0.0, box.dynamic ? 0.0 : 0.5);
+            space_.addShape(cpBoxShapeNew(body, box.w, box.h, 0), box.masks, 0.0,
+                            box.dynamic ? 0.0 : 0.5);
         }
         for (int i = 0; i < kSettleSteps; ++i)
             step();
-    }
-    ~RawWorld() {
-        for (cpShape* shape : shapes_) {
-            cpSpaceRemoveShape(space_, shape);
-            cpShapeFree(shape);
-        }
-        for (cpBody* body : bodies_) {
-            cpSpaceRemoveBody(space_, body);
-            cpBodyFree(body);
-        }
-        cpSpaceFree(space_);
     }
 
     void step() {
@@ -258,36 +194,12 @@ class RawWorld {
         for (cpBody* body : layerBodies_) {
             cpBodySetPosition(body, cpvadd(cpBodyGetPosition(body), cpv(0, shift)));
         }
-        cpSpaceStep(space_, kStep);
+        space_.step(kStep);
     }
 
   private:
-    cpBody* addBody(const Masks& masks, bool dynamic, cpVect place, bool onLayer) {
-        cpBody* body = dynamic ? cpBodyNew(1, INFINITY) : cpBodyNewKinematic();
-        masks_.push_back({masks});
-        cpBodySetUserData(body, &masks_.back());
-        cpBodySetPosition(body, place);
-        cpSpaceAddBody(space_, body);
-        bodies_.push_back(body);
-        if (onLayer)
-            layerBodies_.push_back(body);
-        return body;
-    }
-    cpShape* addShape(cpShape* shape, const Masks& masks, cpFloat restitution, cpFloat friction) {
-        cpShapeSetFilter(
-            shape, cpShapeFilterNew(CP_NO_GROUP, masks.category, masks.contact | masks.collision));
-        cpShapeSetElasticity(shape, restitution);
-        cpShapeSetFriction(shape, friction);
-        cpSpaceAddShape(space_, shape);
-        shapes_.push_back(shape);
-        return shape;
-    }
-
-    cpSpace* space_;
-    std::vector<RawMasks> masks_;
-    std::vector<cpBody*> bodies_;
+    PlainSpace space_;
     std::vector<cpBody*> layerBodies_;
-    std::vector<cpShape*> shapes_;
     float layerY_ = 0.0f;
 };
 
@@ -295,9 +207,9 @@ void engineStep(benchmark::State& state, bool framed) {
     EngineWorld world(static_cast<int>(state.range(0)), framed);
     std::size_t allocations = 0;
     for (auto _ : state) {
-        std::size_t before = allocationCount;
+        std::size_t before = newCount();
         world.step();
-        allocations += allocationCount - before;
+        allocations += newCount() - before;
     }
     state.counters["allocs_per_step"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -328,45 +240,23 @@ BENCHMARK(BM_EngineStepInLayerFrame)->Apply(roleCounts);
 BENCHMARK(BM_RawChipmunkStep)->Apply(roleCounts);
 
 // Shows the usual table, then the ratio of each engine run to the plain run of the same N.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public RoleCountReporter {
   public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            std::string name = run.benchmark_name();
-            std::size_t slash = name.find('/');
-            if (slash == std::string::npos)
-                continue;
-            int roles = std::atoi(name.c_str() + slash + 1);
-            std::string kind = name.substr(0, slash);
-            if (kind == "BM_EngineStep") {
-                engine_[roles] = run.GetAdjustedRealTime();
-                auto it = run.counters.find("allocs_per_step");
-                if (it != run.counters.end())
-                    allocations_[roles] = it->second;
-            } else if (kind == "BM_EngineStepInLayerFrame") {
-                framed_[roles] = run.GetAdjustedRealTime();
-            } else if (kind == "BM_RawChipmunkStep") {
-                raw_[roles] = run.GetAdjustedRealTime();
-            }
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%6s %12s %12s %12s %8s %8s %16s\n", "roles", "engine us", "framed us",
                     "chipmunk us", "ratio", "framed", "allocs per step");
-        for (const auto& [roles, time] : engine_) {
-            auto raw = raw_.find(roles);
-            if (raw == raw_.end())
+        for (const auto& [roles, engine] : runsOf("BM_EngineStep")) {
+            const Figures* raw = find("BM_RawChipmunkStep", roles);
+            if (!raw)
                 continue;
-            double framed = framed_.count(roles) ? framed_[roles] : 0.0;
-            std::printf("%6d %12.2f %12.2f %12.2f %8.3f %8.3f %16.3f\n", roles, time, framed,
-                        raw->second, time / raw->second, framed / raw->second, allocations_[roles]);
+            const Figures* framed = find("BM_EngineStepInLayerFrame", roles);
+            double framedTime = framed ? framed->time : 0.0;
+            std::printf("%6d %12.2f %12.2f %12.2f %8.3f %8.3f %16.3f\n", roles, engine.time,
+                        framedTime, raw->time, engine.time / raw->time, framedTime / raw->time,
+                        counter("BM_EngineStep", roles, "allocs_per_step"));
         }
     }
-
-  private:
-    std::map<int, double> engine_, framed_, raw_, allocations_;
 };
 
 }  // namespace
