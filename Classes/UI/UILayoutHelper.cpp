@@ -8,8 +8,11 @@
 #include "engine/text/TextRasterizer.h"
 #include "engine/ui/Text.h"
 
-engine::Node* UILayoutHelper::LoadLayout(engine::Node* poParent, const char* szFile,
-                                         const char* szRoot) {
+namespace {
+
+// Loads and places the layout; the root is looked for in the layout or among poParent's children.
+engine::Node* LoadInto(engine::Node* poParent, const char* szFile, const char* szRoot,
+                       bool bRootInLayout) {
     engine::Node* poLayout = engine::LayoutReader::createNode(szFile);
     if (!poLayout) {
         MyDebug::Log(LogType_UI, "[Error] %s can't be loaded", szFile);
@@ -17,14 +20,31 @@ engine::Node* UILayoutHelper::LoadLayout(engine::Node* poParent, const char* szF
     }
     poLayout->setPosition(MyScreenMgr::GetInstance()->_oTopLeft);
     poParent->addChild(poLayout);
-    engine::Node* poRoot = poLayout->getChildByName(szRoot);
+    engine::Node* poRoot = (bRootInLayout ? poLayout : poParent)->getChildByName(szRoot);
     if (!poRoot)
         MyDebug::Log(LogType_UI, "[Error] %s has no root %s", szFile, szRoot);
     return poRoot;
 }
 
+}  // namespace
+
+engine::Node* UILayoutHelper::LoadLayout(engine::Node* poParent, const char* szFile,
+                                         const char* szRoot) {
+    return LoadInto(poParent, szFile, szRoot, true);
+}
+
+engine::Node* UILayoutHelper::LoadLayoutAsChild(engine::Node* poParent, const char* szFile,
+                                                const char* szRoot) {
+    return LoadInto(poParent, szFile, szRoot, false);
+}
+
 void UILayoutHelper::LogMissing(const char* szOwner, const char* szName) {
     MyDebug::Log(LogType_UI, "[Error] %s can't find the widget %s", szOwner, szName);
+}
+
+void UILayoutHelper::SetVisible(engine::Node* poNode, bool bVisible) {
+    if (poNode)
+        poNode->setVisible(bVisible);
 }
 
 std::string UILayoutHelper::WrapText(const engine::ui::Text* poText, const std::string& strText,

@@ -11,11 +11,11 @@
 #include "Classes/Data/MyTextDataMgr.h"
 #include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MyGameStateMgr.h"
-#include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Platform/MyChartsMgr.h"
 #include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
 #include "Classes/UI/MyUIMgr.h"
+#include "Classes/UI/UILayoutHelper.h"
 #include "engine/app/Device.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/layout/LayoutReader.h"
@@ -45,17 +45,11 @@ enum Sound {
     Sound_Ranking = 15,
 };
 
-template <typename T>
-T* Find(engine::Node* poRoot, const char* szName) {
-    return poRoot ? dynamic_cast<T*>(poRoot->findDescendantByName(szName)) : nullptr;
-}
-
-void SetVisible(engine::Node* poNode, bool bVisible) {
-    if (poNode)
-        poNode->setVisible(bVisible);
-}
-
 }  // namespace
+
+using UILayoutHelper::FindQuietly;
+using UILayoutHelper::LoadLayoutAsChild;
+using UILayoutHelper::SetVisible;
 
 UIResult* UIResult::create() {
     auto* poPanel = new UIResult();
@@ -96,35 +90,24 @@ const char* UIResult::BackgroundOfTheme(int iThemeIndex) {
     return _aszBackground[iThemeIndex];
 }
 
-engine::Node* UIResult::LoadLayout(const char* szFile, const char* szRoot) {
-    engine::Node* poNode = engine::LayoutReader::createNode(szFile);
-    if (!poNode) {
-        MyDebug::Log(LogType_UI, "UIResult can't load %s", szFile);
-        return nullptr;
-    }
-    poNode->setPosition(MyScreenMgr::GetInstance()->_oTopLeft);
-    addChild(poNode);
-    return getChildByName(szRoot);
-}
-
 bool UIResult::init() {
     engine::SpriteFrameCache& roFrames = engine::SpriteFrameCache::getInstance();
     roFrames.addSpriteFramesWithFile("UI_GameOver_1.plist", "UI_GameOver_1.png");
     roFrames.addSpriteFramesWithFile("UI_GameOver_2.plist", "UI_GameOver_2.png");
 
-    _poRoot = LoadLayout("GameOver_TW.csb", "UI_GameOver_TW");
-    _poBackground = Find<engine::ui::ImageView>(_poRoot, "GameOver_Result_BM");
-    _poAgain = Find<engine::ui::Widget>(_poRoot, "GameOver_Again");
-    _poRanking = Find<engine::ui::Widget>(_poRoot, "GameOver_Ranking");
-    _poHome = Find<engine::ui::Widget>(_poRoot, "GameOver_Home");
-    _poFB = Find<engine::ui::Widget>(_poRoot, "GameOver_FB");
-    _poTwitter = Find<engine::ui::Widget>(_poRoot, "GameOver_Titter");
-    _poFiveStar = Find<engine::ui::Widget>(_poRoot, "FiveStar");
-    _poKeys = Find<engine::ui::Text>(_poRoot, "GameOver_KeyNB");
-    _poFloors = Find<engine::ui::Text>(_poRoot, "GameOver_Floors");
-    _poRescued = Find<engine::ui::Text>(_poRoot, "GameOver_Rescued");
-    _poNew = Find<engine::Node>(_poRoot, "GameOver_New");
-    _poDim = Find<engine::ui::Widget>(_poRoot, "GameOver_Dim");
+    _poRoot = LoadLayoutAsChild(this, "GameOver_TW.csb", "UI_GameOver_TW");
+    _poBackground = FindQuietly<engine::ui::ImageView>(_poRoot, "GameOver_Result_BM");
+    _poAgain = FindQuietly<engine::ui::Widget>(_poRoot, "GameOver_Again");
+    _poRanking = FindQuietly<engine::ui::Widget>(_poRoot, "GameOver_Ranking");
+    _poHome = FindQuietly<engine::ui::Widget>(_poRoot, "GameOver_Home");
+    _poFB = FindQuietly<engine::ui::Widget>(_poRoot, "GameOver_FB");
+    _poTwitter = FindQuietly<engine::ui::Widget>(_poRoot, "GameOver_Titter");
+    _poFiveStar = FindQuietly<engine::ui::Widget>(_poRoot, "FiveStar");
+    _poKeys = FindQuietly<engine::ui::Text>(_poRoot, "GameOver_KeyNB");
+    _poFloors = FindQuietly<engine::ui::Text>(_poRoot, "GameOver_Floors");
+    _poRescued = FindQuietly<engine::ui::Text>(_poRoot, "GameOver_Rescued");
+    _poNew = FindQuietly<engine::Node>(_poRoot, "GameOver_New");
+    _poDim = FindQuietly<engine::ui::Widget>(_poRoot, "GameOver_Dim");
     if (!_poRoot || !_poAgain || !_poHome) {
         MyDebug::Log(LogType_UI, "UIResult::init misses its layout");
         return false;
@@ -157,11 +140,11 @@ bool UIResult::init() {
          &_poAdMsg2, &_poAdMsg2Yes, &_poAdMsg2No, "AdvertisingMS2_Y", "AdvertisingMS2_N"},
     };
     for (const Offer& roOffer : aOffers) {
-        *roOffer.ppoRoot = LoadLayout(roOffer.szFile, roOffer.szRoot);
-        *roOffer.ppoYes = Find<engine::ui::Widget>(*roOffer.ppoRoot, roOffer.szYes);
-        *roOffer.ppoNo = Find<engine::ui::Widget>(*roOffer.ppoRoot, roOffer.szNo);
+        *roOffer.ppoRoot = LoadLayoutAsChild(this, roOffer.szFile, roOffer.szRoot);
+        *roOffer.ppoYes = FindQuietly<engine::ui::Widget>(*roOffer.ppoRoot, roOffer.szYes);
+        *roOffer.ppoNo = FindQuietly<engine::ui::Widget>(*roOffer.ppoRoot, roOffer.szNo);
         SetVisible(*roOffer.ppoRoot, false);
-        if (auto* poText = Find<engine::ui::Text>(*roOffer.ppoRoot, roOffer.szText)) {
+        if (auto* poText = FindQuietly<engine::ui::Text>(*roOffer.ppoRoot, roOffer.szText)) {
             poText->setFontName("DFFN_Y8.TTC");
             poText->setFontSize(24);
             poText->setString(poTexts->GetData(roOffer.iText)->strText);

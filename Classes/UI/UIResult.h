@@ -100,7 +100,6 @@ class UIResult : public UIBase,
 
   private:
     UIResult() = default;
-    engine::Node* LoadLayout(const char* szFile, const char* szRoot);
     // The achievement bookkeeping after a rating, a video or a share.
     void RewardSteps();
     void ShowPendingNewRoles();

@@ -11,11 +11,11 @@
 #include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Frame/MyGameStateMgr.h"
-#include "Classes/Frame/MyScreenMgr.h"
 #include "Classes/Platform/MyChartsMgr.h"
 #include "Classes/Platform/MyFBMgr.h"
 #include "Classes/Platform/MyPlatformInterface.h"
 #include "Classes/UI/MyUIMgr.h"
+#include "Classes/UI/UILayoutHelper.h"
 #include "engine/app/Device.h"
 #include "engine/events/EventCustom.h"
 #include "engine/layout/LayoutReader.h"
@@ -60,16 +60,6 @@ void PlaySound(int iIndex) {
     MyAudioDataMgr::GetInstance()->Play(iIndex, false);
 }
 
-template <typename T>
-T* Find(engine::Node* poRoot, const char* szName) {
-    return poRoot ? dynamic_cast<T*>(poRoot->findDescendantByName(szName)) : nullptr;
-}
-
-void SetVisible(engine::Node* poNode, bool bVisible) {
-    if (poNode)
-        poNode->setVisible(bVisible);
-}
-
 // "%d" into a 128-byte buffer after a signed cap.
 void SetCounter(engine::ui::Text* poText, int iValue, int iCap) {
     if (!poText)
@@ -85,6 +75,10 @@ bool IsEnded(engine::ui::TouchEventType eType) {
 
 }  // namespace
 
+using UILayoutHelper::FindQuietly;
+using UILayoutHelper::LoadLayoutAsChild;
+using UILayoutHelper::SetVisible;
+
 UIStayResident* UIStayResident::create() {
     auto* poPanel = new UIStayResident();
     if (!poPanel->init()) {
@@ -97,20 +91,6 @@ UIStayResident* UIStayResident::create() {
 
 UIStayResident::~UIStayResident() {
     UnregistEventDataUpdate();
-}
-
-engine::Node* UIStayResident::LoadLayout(const char* szFile, const char* szRoot) {
-    engine::Node* poNode = engine::LayoutReader::createNode(szFile);
-    if (!poNode) {
-        MyDebug::Log(LogType_UI, "UIStayResident can't load %s", szFile);
-        return nullptr;
-    }
-    poNode->setPosition(MyScreenMgr::GetInstance()->_oTopLeft);
-    addChild(poNode);
-    engine::Node* poRoot = getChildByName(szRoot);
-    if (!poRoot)
-        MyDebug::Log(LogType_UI, "UIStayResident: %s has no root %s", szFile, szRoot);
-    return poRoot;
 }
 
 engine::Timeline* UIStayResident::RunTimeline(const char* szFile) {
@@ -147,33 +127,33 @@ bool UIStayResident::init() {
     roFrames.addSpriteFramesWithFile("UI_Game.plist", "UI_Game.png");
     MyPlayerDataMgr* poPlayer = MyPlayerDataMgr::GetInstance();
 
-    engine::Node* poMoney = LoadLayout("Money_TW.csb", "UI_Money_TW");
-    _poCoinText = Find<engine::ui::Text>(poMoney, "Money_GNB");
-    _poDiamondText = Find<engine::ui::Text>(poMoney, "Money_MNB");
+    engine::Node* poMoney = LoadLayoutAsChild(this, "Money_TW.csb", "UI_Money_TW");
+    _poCoinText = FindQuietly<engine::ui::Text>(poMoney, "Money_GNB");
+    _poDiamondText = FindQuietly<engine::ui::Text>(poMoney, "Money_MNB");
     SetCoin(poPlayer->_iCoin);
     SetDiamond(poPlayer->_iDiamond);
 
-    engine::Node* poOperating = LoadLayout("Operating.csb", "UI_Operating");
-    _poOperatingLeft = Find<engine::ui::Button>(poOperating, "Operating_Left");
-    _poOperatingRight = Find<engine::ui::Button>(poOperating, "Operating_Right");
+    engine::Node* poOperating = LoadLayoutAsChild(this, "Operating.csb", "UI_Operating");
+    _poOperatingLeft = FindQuietly<engine::ui::Button>(poOperating, "Operating_Left");
+    _poOperatingRight = FindQuietly<engine::ui::Button>(poOperating, "Operating_Right");
     // The steering pictures only show the touch; the touch itself belongs to the controls.
     for (engine::ui::Button* poButton : {_poOperatingLeft, _poOperatingRight}) {
         if (poButton)
             poButton->setTouchEnabled(false);
     }
 
-    _poWaitRoot = LoadLayout("Wait_tw.csb", "UI_Wait_Tw");
-    _poToolsOpen = Find<engine::Node>(_poWaitRoot, "Wait_ToolsOpen");
-    _poRoleButton = Find<engine::ui::Widget>(_poWaitRoot, "Wait_RL");
-    _poRoleNew = Find<engine::Node>(_poWaitRoot, "Wait_RL_NEW");
-    _poLotteryButton = Find<engine::ui::Widget>(_poWaitRoot, "Wait_Lottery");
-    _poToolsButton = Find<engine::ui::Widget>(_poWaitRoot, "Wait_Tools");
-    _poAchieveButton = Find<engine::ui::Widget>(_poWaitRoot, "Tools_Achieve");
-    _poRankingButton = Find<engine::ui::Widget>(_poWaitRoot, "Tools_Ranking");
-    _poMusicButton = Find<engine::ui::Button>(_poWaitRoot, "Tools_Music");
-    _poSoundButton = Find<engine::ui::Button>(_poWaitRoot, "Tools_Sound");
-    _poFBFriendsButton = Find<engine::ui::Widget>(_poWaitRoot, "Tools_FBFriends");
-    _poGamerButton = Find<engine::ui::Widget>(_poWaitRoot, "Wait_Gamer");
+    _poWaitRoot = LoadLayoutAsChild(this, "Wait_tw.csb", "UI_Wait_Tw");
+    _poToolsOpen = FindQuietly<engine::Node>(_poWaitRoot, "Wait_ToolsOpen");
+    _poRoleButton = FindQuietly<engine::ui::Widget>(_poWaitRoot, "Wait_RL");
+    _poRoleNew = FindQuietly<engine::Node>(_poWaitRoot, "Wait_RL_NEW");
+    _poLotteryButton = FindQuietly<engine::ui::Widget>(_poWaitRoot, "Wait_Lottery");
+    _poToolsButton = FindQuietly<engine::ui::Widget>(_poWaitRoot, "Wait_Tools");
+    _poAchieveButton = FindQuietly<engine::ui::Widget>(_poWaitRoot, "Tools_Achieve");
+    _poRankingButton = FindQuietly<engine::ui::Widget>(_poWaitRoot, "Tools_Ranking");
+    _poMusicButton = FindQuietly<engine::ui::Button>(_poWaitRoot, "Tools_Music");
+    _poSoundButton = FindQuietly<engine::ui::Button>(_poWaitRoot, "Tools_Sound");
+    _poFBFriendsButton = FindQuietly<engine::ui::Widget>(_poWaitRoot, "Tools_FBFriends");
+    _poGamerButton = FindQuietly<engine::ui::Widget>(_poWaitRoot, "Wait_Gamer");
     for (engine::ui::Widget* poWidget :
          {_poRoleButton, _poLotteryButton, _poToolsButton, _poAchieveButton, _poRankingButton,
           static_cast<engine::ui::Widget*>(_poMusicButton),
@@ -192,27 +172,27 @@ bool UIStayResident::init() {
     SetAudioVolume(AudioType_Effect, _fEffectVolume);
     SetAudioVolume(AudioType_Music, _fMusicVolume);
 
-    _poPlayRoot = LoadLayout("Play.csb", "UI_Play");
-    _poPlayButton = Find<engine::ui::Widget>(_poPlayRoot, "Play_B");
+    _poPlayRoot = LoadLayoutAsChild(this, "Play.csb", "UI_Play");
+    _poPlayButton = FindQuietly<engine::ui::Widget>(_poPlayRoot, "Play_B");
     Attach(_poPlayButton, true);
     _poPlayTimeline = RunTimeline("Play.csb");
     if (_poPlayTimeline)
         _poPlayTimeline->play("Play", true);
 
-    _poGameRoot = LoadLayout("GameScene.csb", "UI_GameScene");
+    _poGameRoot = LoadLayoutAsChild(this, "GameScene.csb", "UI_GameScene");
     SetVisible(_poGameRoot, false);
-    _poPauseButton = Find<engine::ui::Widget>(_poGameRoot, "GameScene_Wait");
+    _poPauseButton = FindQuietly<engine::ui::Widget>(_poGameRoot, "GameScene_Wait");
     Attach(_poPauseButton, false);
-    _poFloorText = Find<engine::ui::Text>(_poGameRoot, "GameScene_FN");
-    _poRoleNumText = Find<engine::ui::Text>(_poGameRoot, "GameScene_PN");
+    _poFloorText = FindQuietly<engine::ui::Text>(_poGameRoot, "GameScene_FN");
+    _poRoleNumText = FindQuietly<engine::ui::Text>(_poGameRoot, "GameScene_PN");
     SetLevel(0);
 
-    _poPauseRoot = LoadLayout("Pause.csb", "UI_Pause");
-    SetVisible(Find<engine::Node>(_poPauseRoot, "Panel_1"), false);
-    _poResumeButton = Find<engine::ui::Widget>(_poPauseRoot, "Pause_Resume");
-    _poReplayButton = Find<engine::ui::Widget>(_poPauseRoot, "Pause_Replay");
-    _poHomeButton = Find<engine::ui::Widget>(_poPauseRoot, "Pause_Home");
-    _poPauseDim = Find<engine::ui::Widget>(_poPauseRoot, "Pause_Dim");
+    _poPauseRoot = LoadLayoutAsChild(this, "Pause.csb", "UI_Pause");
+    SetVisible(FindQuietly<engine::Node>(_poPauseRoot, "Panel_1"), false);
+    _poResumeButton = FindQuietly<engine::ui::Widget>(_poPauseRoot, "Pause_Resume");
+    _poReplayButton = FindQuietly<engine::ui::Widget>(_poPauseRoot, "Pause_Replay");
+    _poHomeButton = FindQuietly<engine::ui::Widget>(_poPauseRoot, "Pause_Home");
+    _poPauseDim = FindQuietly<engine::ui::Widget>(_poPauseRoot, "Pause_Dim");
     for (engine::ui::Widget* poWidget : {_poResumeButton, _poReplayButton, _poHomeButton})
         Attach(poWidget, false);
     _poPauseTimeline = RunTimeline("Pause.csb");
@@ -223,7 +203,7 @@ bool UIStayResident::init() {
     }
     SetVisible(_poPauseRoot, false);
 
-    _poToolsNew = LoadLayout("Wait_Tools_NEW.csb", "UI_Wait_Tools_NEW");
+    _poToolsNew = LoadLayoutAsChild(this, "Wait_Tools_NEW.csb", "UI_Wait_Tools_NEW");
     SetVisible(_poToolsNew, false);
     _poToolsNewTimeline = RunTimeline("Wait_Tools_NEW.csb");
     if (_poAchieveButton) {
@@ -659,13 +639,13 @@ void UIStayResident::InitSummonUI() {
     _bNewbieSummon = false;
     MyTextDataMgr* poTexts = MyTextDataMgr::GetInstance();
 
-    _poSummonMSRoot = LoadLayout("SummonMS.csb", "UI_SummonMS");
-    _poEnoughMoney = Find<engine::Node>(_poSummonMSRoot, "EnoughMoney");
-    _poSummonYes = Find<engine::ui::Widget>(_poSummonMSRoot, "SummonMS_Y");
-    _poSummonNo = Find<engine::ui::Widget>(_poSummonMSRoot, "SummonMS_N");
-    _poNotEnoughMoney = Find<engine::Node>(_poSummonMSRoot, "NotEnoughMoney");
-    _poNotEnoughYes = Find<engine::ui::Widget>(_poSummonMSRoot, "NotEnoughMoney_Y");
-    _poNotEnoughNo = Find<engine::ui::Widget>(_poSummonMSRoot, "NotEnoughMoney_N");
+    _poSummonMSRoot = LoadLayoutAsChild(this, "SummonMS.csb", "UI_SummonMS");
+    _poEnoughMoney = FindQuietly<engine::Node>(_poSummonMSRoot, "EnoughMoney");
+    _poSummonYes = FindQuietly<engine::ui::Widget>(_poSummonMSRoot, "SummonMS_Y");
+    _poSummonNo = FindQuietly<engine::ui::Widget>(_poSummonMSRoot, "SummonMS_N");
+    _poNotEnoughMoney = FindQuietly<engine::Node>(_poSummonMSRoot, "NotEnoughMoney");
+    _poNotEnoughYes = FindQuietly<engine::ui::Widget>(_poSummonMSRoot, "NotEnoughMoney_Y");
+    _poNotEnoughNo = FindQuietly<engine::ui::Widget>(_poSummonMSRoot, "NotEnoughMoney_N");
     for (engine::ui::Widget* poWidget :
          {_poSummonYes, _poSummonNo, _poNotEnoughYes, _poNotEnoughNo}) {
         if (poWidget) {
@@ -683,16 +663,16 @@ void UIStayResident::InitSummonUI() {
     };
     for (const Message& roMessage : {Message{"SummonMS_MS", _TEXT_SUMMON_ASK},
                                      Message{"NotEnoughMoney_MS", _TEXT_SUMMON_SHORT}}) {
-        if (auto* poText = Find<engine::ui::Text>(_poSummonMSRoot, roMessage.szName)) {
+        if (auto* poText = FindQuietly<engine::ui::Text>(_poSummonMSRoot, roMessage.szName)) {
             poText->setFontName("DFFN_Y8.TTC");
             poText->setFontSize(24);
             poText->setString(poTexts->GetData(roMessage.iText)->strText);
         }
     }
 
-    _poSummonRoot = LoadLayout("Summon_TW.csb", "UI_Summon_TW");
-    _poSummonHolder = Find<engine::Node>(_poSummonRoot, "Summon_Array_Lead_2");
-    _poSummonOK = Find<engine::ui::Widget>(_poSummonRoot, "Summon_OK");
+    _poSummonRoot = LoadLayoutAsChild(this, "Summon_TW.csb", "UI_Summon_TW");
+    _poSummonHolder = FindQuietly<engine::Node>(_poSummonRoot, "Summon_Array_Lead_2");
+    _poSummonOK = FindQuietly<engine::ui::Widget>(_poSummonRoot, "Summon_OK");
     Attach(_poSummonOK, true);
     _poSummonTimeline = RunTimeline("Summon_TW.csb");
     if (_poSummonTimeline) {
@@ -805,32 +785,32 @@ void UIStayResident::InitLoginGetUI() {
     _bLGChecked = true;
     _eLoginGetType = LoginGetInvite;
     _bInviteListOpen = false;
-    _poLoginGetRoot = LoadLayout(_SZ_LOGIN_GET_LAYOUT, "UI_LogInGet");
+    _poLoginGetRoot = LoadLayoutAsChild(this, _SZ_LOGIN_GET_LAYOUT, "UI_LogInGet");
     if (!_poLoginGetRoot)
         return;
     auto onTouch = [this](engine::Ref* poSender, engine::ui::TouchEventType eType) {
         TouchEventLoginGet(poSender, eType);
     };
-    _poLGYes = Find<engine::ui::Button>(_poLoginGetRoot, "LogInGet_Y");
-    _poLGNo = Find<engine::ui::Widget>(_poLoginGetRoot, "LogInGet_N");
-    _poLGClose = Find<engine::ui::Widget>(_poLoginGetRoot, "LogInGet_Close");
-    _poLGCheck = Find<engine::ui::Widget>(_poLoginGetRoot, "LogInGet_Check");
-    _poInviteButton = Find<engine::ui::Widget>(_poLoginGetRoot, "InvitingFriendsButton");
+    _poLGYes = FindQuietly<engine::ui::Button>(_poLoginGetRoot, "LogInGet_Y");
+    _poLGNo = FindQuietly<engine::ui::Widget>(_poLoginGetRoot, "LogInGet_N");
+    _poLGClose = FindQuietly<engine::ui::Widget>(_poLoginGetRoot, "LogInGet_Close");
+    _poLGCheck = FindQuietly<engine::ui::Widget>(_poLoginGetRoot, "LogInGet_Check");
+    _poInviteButton = FindQuietly<engine::ui::Widget>(_poLoginGetRoot, "InvitingFriendsButton");
     for (engine::ui::Widget* poWidget : {static_cast<engine::ui::Widget*>(_poLGYes), _poLGNo,
                                          _poLGClose, _poLGCheck, _poInviteButton}) {
         if (poWidget)
             poWidget->addTouchEventListener(onTouch);
     }
-    SetTableText(Find<engine::ui::Text>(_poLoginGetRoot, "LogInGet_MS"), _TEXT_LG_MESSAGE);
-    _poLGShareText = Find<engine::ui::Text>(_poLoginGetRoot, "LogInGet_Share");
+    SetTableText(FindQuietly<engine::ui::Text>(_poLoginGetRoot, "LogInGet_MS"), _TEXT_LG_MESSAGE);
+    _poLGShareText = FindQuietly<engine::ui::Text>(_poLoginGetRoot, "LogInGet_Share");
     _poInviteList = _poLoginGetRoot->findDescendantByName("InvitingFriends");
     SetVisible(_poInviteList, false);
     for (int i = 0; i < _INVITE_ROWS; ++i) {
         std::string strRow = std::to_string(i + 1);
         _apoFriendName[i] =
-            Find<engine::ui::Text>(_poLoginGetRoot, ("FriendsName_" + strRow).c_str());
+            FindQuietly<engine::ui::Text>(_poLoginGetRoot, ("FriendsName_" + strRow).c_str());
         _apoFriendCheck[i] =
-            Find<engine::ui::CheckBox>(_poLoginGetRoot, ("FriendsCheck_" + strRow).c_str());
+            FindQuietly<engine::ui::CheckBox>(_poLoginGetRoot, ("FriendsCheck_" + strRow).c_str());
         if (_apoFriendCheck[i]) {
             _apoFriendCheck[i]->addEventListener(
                 [this](engine::Ref* poSender, engine::ui::CheckBoxEventType eType) {

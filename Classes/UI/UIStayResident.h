@@ -188,9 +188,6 @@ class UIStayResident : public UIBase {
 
   private:
     UIStayResident() = default;
-    // Loads a layout, places it at the top left of the visible area, adds it and returns the
-    // root found by name among the panel's children (null, logged, when missing).
-    engine::Node* LoadLayout(const char* szFile, const char* szRoot);
     engine::Timeline* RunTimeline(const char* szFile);
     void Attach(engine::ui::Widget* poWidget, bool bWaitHandler);
     void SetSteering(const char* szLeft, const char* szRight);

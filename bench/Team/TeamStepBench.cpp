@@ -33,11 +33,11 @@
 #include "Classes/Team/MyRoleControler.h"
 #include "Classes/Team/Role.h"
 #include "Classes/World/WalkArea.h"
-#include "engine/io/FileUtils.h"
-#include "engine/physics/PhysicsBody.h"
 #include "bench/support/NewCounter.h"
 #include "bench/support/PlainSpace.h"
 #include "bench/support/RoleCountReporter.h"
+#include "engine/io/FileUtils.h"
+#include "engine/physics/PhysicsBody.h"
 #include "tools/common/GameStage.h"
 
 namespace {

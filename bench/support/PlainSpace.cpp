@@ -42,8 +42,8 @@ cpBody* PlainSpace::addBody(const PlainMasks& masks, bool dynamic, cpVect place)
 
 cpShape* PlainSpace::addShape(cpShape* shape, const PlainMasks& masks, cpFloat restitution,
                               cpFloat friction) {
-    cpShapeSetFilter(shape,
-                     cpShapeFilterNew(CP_NO_GROUP, masks.category, masks.contact | masks.collision));
+    cpShapeSetFilter(
+        shape, cpShapeFilterNew(CP_NO_GROUP, masks.category, masks.contact | masks.collision));
     cpShapeSetElasticity(shape, restitution);
     cpShapeSetFriction(shape, friction);
     cpSpaceAddShape(space_, shape);

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         const MyQueue<Segment*>& roRoads = poControler->GetRoadQueue();
         const MyQueue<Segment*>& roWalls = poControler->GetWallQueue();
         for (const MyQueue<Segment*>* poQueue : {&roWalls, &roRoads}) {
-            if (poQueue->IsEmpty() || poQueue->GetFirst()->GetGlobalTopBound() < GameStage::HEIGHT ||
+            if (poQueue->IsEmpty() ||
+                poQueue->GetFirst()->GetGlobalTopBound() < GameStage::HEIGHT ||
                 poQueue->GetLast()->GetGlobalBottomBound() >= poControler->GetSpawnLine()) {
                 std::fprintf(stderr, "shaft-run: a stack does not cover the screen\n");
                 bOk = false;

@@ -154,8 +154,8 @@ int main(int argc, char** argv) {
     Place(Surprise::CreateTrap(RowOf(eTheme, 201, 0)), poLayer, 250, 0);
     Place(Surprise::CreateTrap(RowOf(eTheme, 201, 1)), poLayer, 420, 0);
 
-    std::unique_ptr<FrameShots> poShots = FrameShots::create(static_cast<int>(WIDTH),
-                                                             static_cast<int>(HEIGHT));
+    std::unique_ptr<FrameShots> poShots =
+        FrameShots::create(static_cast<int>(WIDTH), static_cast<int>(HEIGHT));
     if (!poShots)
         return 1;
     bool bOk = true;
