@@ -10,18 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/Data/MyPlayerDataMgr.h"
-#include "Classes/Data/MyRoleDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Data/RoleData.h"
 #include "Classes/Frame/MyGameDefine.h"
@@ -36,9 +32,9 @@
 #include "bench/support/NewCounter.h"
 #include "bench/support/PlainSpace.h"
 #include "bench/support/RoleCountReporter.h"
-#include "engine/io/FileUtils.h"
 #include "engine/physics/PhysicsBody.h"
 #include "tools/common/GameStage.h"
+#include "tools/common/StandInFigures.h"
 
 namespace {
 
@@ -64,27 +60,6 @@ std::vector<BoxDef> Platforms() {
     return boxes;
 }
 
-// A role figure for every row that the content does not have yet, so the benchmark runs on a
-// checkout whatever its content.
-std::string WriteStandInFigures() {
-    char pattern[] = "/tmp/cryptrail-team-bench-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    for (const auto& entry : MyRoleDataMgr::GetInstance()->GetDataMap()) {
-        const std::string& path = entry.second->strPath;
-        if (path.empty() || files.isFileExist(path))
-            continue;
-        std::filesystem::path file = std::filesystem::path(dir) / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << R"({"root": {"name": "Role"}, "timeline": {"duration": 90,
-            "animations": [{"name": "Stand", "start": 0, "end": 30},
-                           {"name": "Run", "start": 30, "end": 60},
-                           {"name": "Fly", "start": 60, "end": 90}]}})";
-    }
-    files.addSearchPath(dir);
-    return dir;
-}
-
 // ---- through the game ----
 
 class GameWorld {
@@ -96,7 +71,7 @@ class GameWorld {
         options.bTeam = true;
         options.bAllTables = false;
         stage_ = std::make_unique<GameStage>(options);
-        figureDir_ = WriteStandInFigures();
+        figures_ = std::make_unique<StandInFigures>();
         PlayAreaOptions playArea;
         playArea.oGravity = engine::Vec2(0, -1960);
         playArea.eBounds = PlayAreaOptions::Bounds_OnScene;
@@ -133,11 +108,6 @@ class GameWorld {
         for (int i = 0; i < kSettleSteps; ++i)
             step();
     }
-    ~GameWorld() {
-        stage_.reset();
-        std::error_code error;
-        std::filesystem::remove_all(figureDir_, error);
-    }
 
     // One game step: steering, the team update and the physics step, as the clock runs them.
     void step() {
@@ -161,8 +131,9 @@ class GameWorld {
     }
 
   private:
+    // Made after the stage's role table, removed after the stage.
+    std::unique_ptr<StandInFigures> figures_;
     std::unique_ptr<GameStage> stage_;
-    std::string figureDir_;
     MyRoleControler* controler_ = nullptr;
     int frame_ = 0;
 };
@@ -214,14 +185,7 @@ void BM_TeamStep(benchmark::State& state) {
     int roles = static_cast<int>(state.range(0));
     GameWorld world(roles);
     settledRoles[roles] = world.roleBoxes();
-    std::size_t allocations = 0;
-    for (auto _ : state) {
-        std::size_t before = newCount();
-        world.step();
-        allocations += newCount() - before;
-    }
-    state.counters["allocs_per_step"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    runCountingNew(state, [&world] { world.step(); });
     state.counters["team"] = static_cast<double>(world.teamSize());
 }
 

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "Classes/Data/MyOriginDataMgr.h"
 #include "Classes/Data/MyPlayerDataMgr.h"
@@ -23,6 +22,8 @@
 #include "Classes/Frame/MySpeedMgr.h"
 #include "Classes/Items/MyItemMgr.h"
 #include "Classes/World/SegmentControler.h"
+#include "bench/support/HeapCounter.h"
+#include "bench/support/NewCounter.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
@@ -31,63 +32,6 @@
 #ifndef CRYPTRAIL_RESOURCE_DIR
 #define CRYPTRAIL_RESOURCE_DIR "Resources"
 #endif
-
-// ---- allocation counts ----
-
-extern "C" void* __libc_malloc(std::size_t size);
-extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
-extern "C" void* __libc_realloc(void* p, std::size_t size);
-extern "C" void __libc_free(void* p);
-
-namespace {
-std::size_t g_uNewCount = 0;
-std::size_t g_uMallocCount = 0;
-}  // namespace
-
-extern "C" void* malloc(std::size_t size) {
-    ++g_uMallocCount;
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(std::size_t count, std::size_t size) {
-    ++g_uMallocCount;
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* p, std::size_t size) {
-    ++g_uMallocCount;
-    return __libc_realloc(p, size);
-}
-extern "C" void free(void* p) {
-    __libc_free(p);
-}
-
-void* operator new(std::size_t size) {
-    ++g_uNewCount;
-    if (void* p = __libc_malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_uNewCount;
-    return __libc_malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    __libc_free(p);
-}
-void operator delete[](void* p) noexcept {
-    __libc_free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    __libc_free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    __libc_free(p);
-}
 
 namespace {
 
@@ -187,12 +131,12 @@ void BM_ShaftSteadyAllocations(benchmark::State& roState) {
     int iSteps = 0;
     int iStepsWithNew = 0;
     for (auto _ : roState) {
-        std::size_t uNewBefore = g_uNewCount;
-        std::size_t uMallocBefore = g_uMallocCount;
+        std::size_t uNewBefore = newCount();
+        std::size_t uMallocBefore = cAllocCount();
         roWorld.GameStep();
-        std::size_t uNewInStep = g_uNewCount - uNewBefore;
+        std::size_t uNewInStep = newCount() - uNewBefore;
         uNew += uNewInStep;
-        uC += g_uMallocCount - uMallocBefore;
+        uC += cAllocCount() - uMallocBefore;
         iStepsWithNew += uNewInStep > 0 ? 1 : 0;
         ++iSteps;
     }

@@ -205,14 +205,7 @@ class RawWorld {
 
 void engineStep(benchmark::State& state, bool framed) {
     EngineWorld world(static_cast<int>(state.range(0)), framed);
-    std::size_t allocations = 0;
-    for (auto _ : state) {
-        std::size_t before = newCount();
-        world.step();
-        allocations += newCount() - before;
-    }
-    state.counters["allocs_per_step"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    runCountingNew(state, [&world] { world.step(); });
 }
 
 void BM_EngineStep(benchmark::State& state) {
