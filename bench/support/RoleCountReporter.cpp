@@ -39,3 +39,10 @@ double RoleCountReporter::counter(const std::string& kind, int roles,
     auto it = figures->counters.find(name);
     return it == figures->counters.end() ? 0.0 : it->second;
 }
+
+int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

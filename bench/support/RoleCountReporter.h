@@ -28,3 +28,6 @@ class RoleCountReporter : public benchmark::ConsoleReporter {
   private:
     std::map<std::string, std::map<int, Figures>> runs_;
 };
+
+// A benchmark program's main with a reporter of its own: runs what the command line selects.
+int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter);
