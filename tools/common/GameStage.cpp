@@ -118,16 +118,15 @@ void GameStage::BuildPlayArea(const PlayAreaOptions& roOptions) {
     MyScreenMgr::GetInstance()->InitCheck();
     MySpeedMgr::GetInstance()->InitCheck();
     _poScrollLayer = MySpeedMgr::GetInstance()->_poScrollLayer;
-    engine::Node* poScroll = _poScrollLayer;
     if (roOptions.bPhysicsInScrollLayer)
-        poWorld->setFrameNode(poScroll);
+        poWorld->setFrameNode(_poScrollLayer);
     if (roOptions.bSegmentControler) {
         _poSegmentControler = SegmentControler::create();
-        poScroll->addChild(_poSegmentControler);
+        _poScrollLayer->addChild(_poSegmentControler);
     }
     if (roOptions.bTeamControler) {
         _poTeamControler = MyRoleControler::create();
-        poScroll->addChild(_poTeamControler);
+        _poScrollLayer->addChild(_poTeamControler);
     }
     engine::Director& roDirector = engine::Director::getInstance();
     roDirector.runWithScene(_poScene);
