@@ -70,7 +70,7 @@ def score(result, start):
     if not result:
         return -1
     died, floors, keys, rescued = result
-    return floors * 100 + keys * 12 + rescued * 150 + (died - start) / 60.0 * 4
+    return floors * 100 + keys * 12 + rescued * 300 + (died - start) / 60.0 * 4
 
 
 def mutate(plan, start, died, rng):
