@@ -3,8 +3,8 @@
 list of steps below: a new player's first start on seed 99, played by touches, typed text and
 the window going away and back, nothing else (no bot).
 
-  tools/golden/make_touch_session.py --list              the steps with their frames and places
-  tools/golden/make_touch_session.py --plain FILE        the plain recording (inputs only)
+  tools/golden/make_touch_session.py --list [BUILD]      the steps with their frames and places
+  tools/golden/make_touch_session.py --plain FILE [BUILD]  the plain recording (inputs only)
   tools/golden/make_touch_session.py --record [BUILD]    plays it with the game and writes
                                                          tests/golden/touch-session.replay and
                                                          its .expected list
@@ -14,13 +14,16 @@ the window going away and back, nothing else (no bot).
   tools/golden/make_touch_session.py --check             fails when the golden file's inputs
                                                          are not the steps' (CTest runs it)
 
+BUILD is the build tree whose cryptrail plays (default: build). Steps after a run's results
+are counted from the frame of those results (R1 + 54: 54 frames after the first run's), which
+the game is played to find; so when play changes, --record keeps every tap on its screen.
 When a screen changes, move the frames of the steps after it (look at --shots's pictures),
-then --record. When play changes, a run's steering can be searched again with
-tools/golden/steer_search.py and pasted in. Places are read from the layouts by widget name; a place written as numbers
-names the widget or the screen half beside it."""
+then --record. A run's steering can be searched again with tools/golden/steer_search.py and
+pasted in. Places are read from the layouts by widget name."""
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -30,12 +33,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 import replay_plain  # noqa: E402
-from replay_plain import (BACKGROUND, BACKSPACE, FOREGROUND, TEXT, TOUCH_DOWN, TOUCH_MOVE,  # noqa: E402
+from replay_plain import (BACKGROUND, BACKSPACE, FOREGROUND, TEXT, TOUCH_DOWN,  # noqa: E402
                           TOUCH_UP)
 
 SEED = 99
-FRAMES = 5940
 GOLDEN = os.path.join(ROOT, "tests", "golden", "touch-session.replay")
+DEFAULT_BUILD = os.path.join(ROOT, "build")
 
 # Finger ids: taps use one finger, steering another, as a player's two thumbs would.
 TAP_FINGER = 0
@@ -44,7 +47,24 @@ STEER_FINGER = 1
 LEFT_HALF = (110.0, 560.0)
 RIGHT_HALF = (530.0, 560.0)
 TAP_FRAMES = 2  # a tap is down, then up two frames later
-SHOT_EVERY = 5  # --check's pictures are of every fifth frame
+SHOT_EVERY = 5  # --shots's pictures are of every fifth frame
+
+
+class AfterRun:
+    """A frame counted from the results of run `run` (the frame its run line is noted)."""
+
+    def __init__(self, run, offset=0):
+        self.run, self.offset = run, offset
+
+    def __add__(self, offset):
+        return AfterRun(self.run, self.offset + offset)
+
+    def __repr__(self):
+        return "R%d + %d" % (self.run, self.offset)
+
+
+R1 = AfterRun(1)
+R2 = AfterRun(2)
 
 # The session, in frame order. Each step is (frame, kind, ...):
 #   (F, "tap", LAYOUT, WIDGET)   tap the widget's place in its layout
@@ -52,10 +72,11 @@ SHOT_EVERY = 5  # --check's pictures are of every fifth frame
 #   (F, "tap", (X, Y), WHAT)     tap a design point (y upward); WHAT names what is there
 #   (F, "hold", SIDE, FRAMES)    hold the left or right half of the screen for FRAMES frames
 #   (F, "text", TEXT)            type text into the focused field
+#   (F, "backspace")             delete the character before the field's cursor
 #   (F, "away")                  the window goes away and comes back; both in frame F, since
 #                                the game's frames stand still while it is away
-#   (F, "backspace")             delete the character before the field's cursor
 #   (F, "look", WHAT)            no input: --shots keeps a picture of this frame
+# F is a frame number, or R1 + N / R2 + N: N frames after the first / second run's results.
 STEPS = [
     # The logo passes by itself; the title's Start button shows once its opening has played.
     (300, "tap", "HeadPage_2.csb", "Home_ButtonStart"),
@@ -154,67 +175,81 @@ STEPS = [
     (3566, "hold", "right", 4),
     (3574, "hold", "left", 6),
     # The results; over them the tutorial's last steps, then the account dialog.
-    (3780, "tap", "Teaching_TW.csb", "Teaching_MS23_Next"),
-    (3810, "tap", "Teaching_TW.csb", "Teaching_MS24_Next"),
-    (3840, "tap", "Teaching_TW.csb", "Teaching_MS25_Next"),
-    (3870, "tap", "Teaching_TW.csb", "Teaching_MS26_Next"),
-    (3900, "look", "the account dialog"),
-    (3910, "tap", "Account.csb", "Account_Y"),
+    (R1 + 54, "tap", "Teaching_TW.csb", "Teaching_MS23_Next"),
+    (R1 + 84, "tap", "Teaching_TW.csb", "Teaching_MS24_Next"),
+    (R1 + 114, "tap", "Teaching_TW.csb", "Teaching_MS25_Next"),
+    (R1 + 144, "tap", "Teaching_TW.csb", "Teaching_MS26_Next"),
+    (R1 + 174, "look", "the account dialog"),
+    (R1 + 184, "tap", "Account.csb", "Account_Y"),
     # The share is the first share achievement's: its role is revealed.
-    (3950, "tap", "GetRole_TW.csb", "GetRole_OK"),
-    (3990, "tap", "GameOver_TW.csb", "GameOver_Home", "Open"),
+    (R1 + 224, "tap", "GetRole_TW.csb", "GetRole_OK"),
+    (R1 + 264, "tap", "GameOver_TW.csb", "GameOver_Home", "Open"),
     # Back at the menu the daily gift is offered: share, and take the diamond.
-    (4050, "tap", "LogInGet.csb", "LogInGet_Y"),
+    (R1 + 324, "tap", "LogInGet.csb", "LogInGet_Y"),
     # The window goes away and comes back at the menu; then the second run, from Play.
-    (4090, "away"),
-    (4120, "tap", "Play.csb", "Play_B"),
+    (R1 + 364, "away"),
+    (R1 + 394, "tap", "Play.csb", "Play_B"),
     # The second run, steered the same way (tools/golden/steer_search.py --start 4130 --run 2
     # --length 1200 --seed 3).
-    (4130, "hold", "right", 18),
-    (4148, "hold", "left", 4),
-    (4152, "hold", "right", 11),
-    (4169, "hold", "left", 17),
-    (4200, "hold", "right", 13),
-    (4240, "hold", "right", 9),
-    (4270, "hold", "right", 29),
-    (4305, "hold", "left", 5),
-    (4322, "hold", "right", 10),
-    (4332, "hold", "left", 6),
-    (4346, "hold", "right", 6),
-    (4365, "hold", "left", 45),
-    (4460, "hold", "left", 30),
-    (4490, "hold", "right", 10),
-    (4524, "hold", "right", 24),
-    (4600, "hold", "left", 19),
-    (4685, "hold", "left", 13),
-    (4698, "hold", "right", 30),
-    (4700, "look", "the second run under way"),
-    (4728, "hold", "left", 10),
-    (4780, "hold", "right", 43),
-    (4861, "hold", "right", 17),
-    (4878, "hold", "left", 88),
-    (4972, "hold", "left", 6),
-    (4978, "hold", "right", 5),
-    (4990, "hold", "right", 7),
-    (5002, "hold", "left", 4),
-    (5006, "hold", "right", 7),
-    (5023, "hold", "left", 6),
-    (5029, "hold", "right", 84),
-    (5171, "hold", "right", 6),
-    (5177, "hold", "left", 10),
-    (5187, "hold", "right", 26),
-    (5243, "hold", "left", 21),
-    (5276, "hold", "left", 14),
-    (5290, "hold", "right", 40),
+    (R1 + 404, "hold", "right", 18),
+    (R1 + 422, "hold", "left", 4),
+    (R1 + 426, "hold", "right", 11),
+    (R1 + 443, "hold", "left", 17),
+    (R1 + 474, "hold", "right", 13),
+    (R1 + 514, "hold", "right", 9),
+    (R1 + 544, "hold", "right", 29),
+    (R1 + 579, "hold", "left", 5),
+    (R1 + 596, "hold", "right", 10),
+    (R1 + 606, "hold", "left", 6),
+    (R1 + 620, "hold", "right", 6),
+    (R1 + 639, "hold", "left", 45),
+    (R1 + 734, "hold", "left", 30),
+    (R1 + 764, "hold", "right", 10),
+    (R1 + 798, "hold", "right", 24),
+    (R1 + 874, "hold", "left", 19),
+    (R1 + 959, "hold", "left", 13),
+    (R1 + 972, "hold", "right", 30),
+    (R1 + 974, "look", "the second run under way"),
+    (R1 + 1002, "hold", "left", 10),
+    (R1 + 1054, "hold", "right", 43),
+    (R1 + 1135, "hold", "right", 17),
+    (R1 + 1152, "hold", "left", 88),
+    (R1 + 1246, "hold", "left", 6),
+    (R1 + 1252, "hold", "right", 5),
+    (R1 + 1264, "hold", "right", 7),
+    (R1 + 1276, "hold", "left", 4),
+    (R1 + 1280, "hold", "right", 7),
+    (R1 + 1297, "hold", "left", 6),
+    (R1 + 1303, "hold", "right", 84),
+    (R1 + 1445, "hold", "right", 6),
+    (R1 + 1451, "hold", "left", 10),
+    (R1 + 1461, "hold", "right", 26),
+    (R1 + 1517, "hold", "left", 21),
+    (R1 + 1550, "hold", "left", 14),
+    (R1 + 1564, "hold", "right", 40),
     # The second run's results offer a video for a bonus: later. The session ends on them.
-    (5870, "tap", "AdvertisingMS.csb", "AdvertisingMS_N"),
-    (5930, "look", "the second run's results"),
+    (R2 + 41, "tap", "AdvertisingMS.csb", "AdvertisingMS_N"),
+    (R2 + 101, "look", "the second run's results"),
 ]
 
+# The session ends here.
+END = R2 + 111
 
-def resolve(step, layouts):
+
+def runs_named(steps):
+    """The runs whose results some frame is counted from."""
+    return sorted({f.run for f in [s[0] for s in steps] + [END] if isinstance(f, AfterRun)})
+
+
+def frame_of(frame, anchors):
+    if isinstance(frame, AfterRun):
+        return anchors[frame.run] + frame.offset
+    return frame
+
+
+def place_of(step, layouts):
     """The step's place in design points, or None for steps without one."""
-    frame, kind = step[0], step[1]
+    kind = step[1]
     if kind == "tap":
         if isinstance(step[2], tuple):
             return step[2]
@@ -239,16 +274,19 @@ def label(step):
     return kind
 
 
-def events_of(steps, layouts):
-    """The recording's inputs, in frame order."""
+def events_of(steps, layouts, anchors):
+    """The recording's inputs, in frame order; steps counted from runs not in `anchors` are
+    left out."""
     events = []
     last = -1
     for step in steps:
-        frame, kind = step[0], step[1]
+        if isinstance(step[0], AfterRun) and step[0].run not in anchors:
+            continue
+        frame, kind = frame_of(step[0], anchors), step[1]
         if frame < last:
             raise ValueError("step %r comes before the step above it" % (step,))
         last = frame
-        place = resolve(step, layouts)
+        place = place_of(step, layouts)
         if kind == "tap":
             x, y = place
             events.append((frame, TOUCH_DOWN, TAP_FINGER, x, y, None))
@@ -259,16 +297,18 @@ def events_of(steps, layouts):
             events.append((frame + step[3], TOUCH_UP, STEER_FINGER, x, y, None))
         elif kind == "text":
             events.append((frame, TEXT, 0, 0.0, 0.0, step[2]))
+        elif kind == "backspace":
+            events.append((frame, BACKSPACE, 0, 0.0, 0.0, None))
         elif kind == "away":
             events.append((frame, BACKGROUND, 0, 0.0, 0.0, None))
             events.append((frame, FOREGROUND, 0, 0.0, 0.0, None))
-        elif kind == "backspace":
-            events.append((frame, BACKSPACE, 0, 0.0, 0.0, None))
-        elif kind == "look":
-            pass
-        else:
+        elif kind != "look":
             raise ValueError("unknown step kind %r" % kind)
     return events
+
+
+def layouts():
+    return replay_plain.Layouts(os.path.join(ROOT, "Resources"))
 
 
 def program_of(build):
@@ -282,19 +322,63 @@ def headless_env():
     return env
 
 
-def write_plain(path, frames):
-    layouts = replay_plain.Layouts(os.path.join(ROOT, "Resources"))
-    events = [e for e in events_of(STEPS, layouts) if e[0] <= frames]
-    replay_plain.write_plain(path, SEED, events, frames)
-    return layouts
+RESULT_LINE = re.compile(r"^recorded result \d+ at frame (\d+): run (\d+): ")
+
+
+def play(program, steps, anchors, runs, frames, extra=(), folder=None):
+    """Plays the steps' inputs from a fresh start: until run `runs` has ended (runs > 0) or
+    for `frames` frames. Returns the frames of the run results by run, and the output."""
+    with tempfile.TemporaryDirectory() as scratch:
+        plain = os.path.join(folder or scratch, "plain.replay")
+        events = events_of(steps, layouts(), anchors)
+        if runs > 0:
+            frames = max([e[0] for e in events] + [0]) + 1
+        events = [e for e in events if e[0] <= frames]
+        replay_plain.write_plain(plain, SEED, events, frames,
+                                 options=(("offline", "0"), ("autoplay", "0"), ("runs", str(runs))))
+        played = os.path.join(folder or scratch, "played.replay")
+        out = subprocess.run([program, "--headless"] + list(extra) +
+                             ["--replay", plain, "--record", played], env=headless_env(),
+                             capture_output=True, text=True)
+        if out.returncode != 0:
+            sys.stderr.write(out.stderr)
+            raise SystemExit("make_touch_session: the game could not play the session")
+    results = {}
+    for line in out.stdout.splitlines():
+        match = RESULT_LINE.match(line)
+        if match:
+            results[int(match.group(2))] = int(match.group(1))
+    return results, out.stdout
+
+
+def find_anchors(program, steps=None, upto=None):
+    """The frames of the runs' results the steps count from, found by playing the session up
+    to each of them in turn (the steps after a run's results cannot change that run)."""
+    steps = STEPS if steps is None else steps
+    anchors = {}
+    for run in runs_named(steps):
+        if upto is not None and run > upto:
+            break
+        results, _ = play(program, steps, anchors, run, 0, ["--no-render"])
+        if run not in results:
+            raise SystemExit("make_touch_session: run %d never ended" % run)
+        anchors[run] = results[run]
+    return anchors
+
+
+def write_plain(path, anchors):
+    events = events_of(STEPS, layouts(), anchors)
+    replay_plain.write_plain(path, SEED, events, frame_of(END, anchors))
 
 
 def record(build, golden):
+    program = program_of(build)
+    anchors = find_anchors(program)
     with tempfile.TemporaryDirectory() as scratch:
         plain = os.path.join(scratch, "plain.replay")
-        write_plain(plain, FRAMES)
+        write_plain(plain, anchors)
         fresh = golden + ".new"
-        out = subprocess.run([program_of(build), "--headless", "--no-render", "--replay", plain,
+        out = subprocess.run([program, "--headless", "--no-render", "--replay", plain,
                               "--record", fresh], env=headless_env(), capture_output=True,
                              text=True)
         if out.returncode != 0:
@@ -312,31 +396,43 @@ def record(build, golden):
 
 
 def check_golden(golden):
-    """Whether the golden file holds exactly the steps' inputs, seed, options and a fresh
-    start; prints the first difference."""
-    layouts = replay_plain.Layouts(os.path.join(ROOT, "Resources"))
-    want = events_of(STEPS, layouts)
+    """Whether the golden file holds exactly the steps' inputs (their runs' results counted
+    from the frames the file's results give), seed, length, options and a fresh start; prints
+    the first difference."""
     try:
         have = replay_plain.read_replay(golden)
     except (OSError, ValueError) as error:
         print("make_touch_session: %s" % error)
         return False
+    anchors = {}
+    for frame, line, _ in have["results"]:
+        match = re.match(r"run (\d+): ", line)
+        if match:
+            anchors[int(match.group(1))] = frame
     problems = []
+    missing = [r for r in runs_named(STEPS) if r not in anchors]
+    if missing:
+        problems.append("it has no result of run %d" % missing[0])
+    else:
+        want = events_of(STEPS, layouts(), anchors)
+        for i, (a, b) in enumerate(zip(have["events"], want)):
+            if a[:3] != b[:3] or abs(a[3] - b[3]) > 1e-3 or abs(a[4] - b[4]) > 1e-3 or \
+                    a[5] != b[5]:
+                problems.append("input %d is %s, the steps give %s"
+                                % (i, replay_plain.describe_event(a),
+                                   replay_plain.describe_event(b)))
+                break
+        if len(have["events"]) != len(want):
+            problems.append("%d inputs, the steps give %d" % (len(have["events"]), len(want)))
+        if have["frames"] != frame_of(END, anchors):
+            problems.append("%d frames, the steps end at %d"
+                            % (have["frames"], frame_of(END, anchors)))
     if have["seed"] != SEED:
         problems.append("seed %d, the steps' is %d" % (have["seed"], SEED))
     if dict(have["options"]).get("autoplay") != "0":
         problems.append("it is played by the bot")
     if have["saves"]:
         problems.append("it starts from saves, not a fresh start")
-    if have["frames"] != FRAMES:
-        problems.append("%d frames, the steps' session has %d" % (have["frames"], FRAMES))
-    for i, (a, b) in enumerate(zip(have["events"], want)):
-        if a[:3] != b[:3] or abs(a[3] - b[3]) > 1e-3 or abs(a[4] - b[4]) > 1e-3 or a[5] != b[5]:
-            problems.append("input %d is %s, the steps give %s"
-                            % (i, replay_plain.describe_event(a), replay_plain.describe_event(b)))
-            break
-    if len(have["events"]) != len(want):
-        problems.append("%d inputs, the steps give %d" % (len(have["events"]), len(want)))
     for problem in problems:
         print("make_touch_session: %s: %s" % (os.path.relpath(golden, ROOT), problem))
     if problems:
@@ -345,38 +441,32 @@ def check_golden(golden):
     return not problems
 
 
-def shots(build, folder, until):
+def shots(build, folder):
     os.makedirs(folder, exist_ok=True)
     for old in os.listdir(folder):
         if old.endswith(".png"):
             os.remove(os.path.join(folder, old))
-    layouts = replay_plain.Layouts(os.path.join(ROOT, "Resources"))
-    shots = [(s[0], resolve(s, layouts), label(s)) for s in STEPS
-             if s[1] in ("tap", "text", "backspace", "away", "look") and s[0] <= until]
+    program = program_of(build)
+    anchors = find_anchors(program)
+    found = layouts()
+    wanted = [(frame_of(s[0], anchors), place_of(s, found), label(s)) for s in STEPS
+              if s[1] in ("tap", "text", "backspace", "away", "look")]
     with tempfile.TemporaryDirectory() as scratch:
-        plain = os.path.join(scratch, "plain.replay")
-        write_plain(plain, until)
         pictures = os.path.join(scratch, "shot%d.png")
         # Every frame is drawn anyway; a small picture of every SHOT_EVERY-th is written, and
         # the last one before each step is kept.
-        out = subprocess.run([program_of(build), "--headless", "--size", "320x568", "--replay",
-                              plain, "--record", os.path.join(scratch, "played.replay"),
-                              "--screenshot", pictures, "--every", str(SHOT_EVERY)],
-                             env=headless_env(), capture_output=True, text=True)
-        if out.returncode != 0:
-            sys.stderr.write(out.stderr)
-            raise SystemExit("make_touch_session: the game could not play the session")
+        _, out = play(program, STEPS, anchors, -1, frame_of(END, anchors),
+                      ["--size", "320x568", "--screenshot", pictures, "--every", str(SHOT_EVERY)])
         sheet = []
-        for frame, place, what in shots:
-            # The last picture before the frame the tap is handed over before.
+        for frame, place, what in wanted:
             source = pictures % max(frame - frame % SHOT_EVERY, SHOT_EVERY)
             target = os.path.join(folder, "%05d.png" % frame)
             shutil.copyfile(source, target)
             sheet.append(target + ("@%g,%g" % place if place else ""))
             print("%6d %-40s %s" % (frame, what, target))
-        for line in out.stdout.splitlines():
-            if line.startswith(("run ", "cryptrail: scene")):
-                print(line)
+    for line in out.splitlines():
+        if line.startswith(("run ", "cryptrail: scene")):
+            print(line)
     subprocess.run([sys.executable, os.path.join(HERE, "contact_sheet.py"), "--shrink", "2",
                     "--columns", "8", os.path.join(folder, "sheet.png")] + sheet, check=True)
 
@@ -384,27 +474,30 @@ def shots(build, folder, until):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--list", action="store_true")
-    parser.add_argument("--plain")
-    parser.add_argument("--record", nargs="?", const=os.path.join(ROOT, "build"), metavar="BUILD")
-    parser.add_argument("--shots", nargs="+", metavar=("DIR", "BUILD"))
-    parser.add_argument("--until", type=int, default=FRAMES, help="--shots stops at this frame")
+    parser.add_argument("--plain", metavar="FILE")
+    parser.add_argument("--record", action="store_true")
+    parser.add_argument("--shots", metavar="DIR")
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("build", nargs="?", default=DEFAULT_BUILD)
     args = parser.parse_args()
-    layouts = replay_plain.Layouts(os.path.join(ROOT, "Resources"))
-    if args.list:
-        for step in STEPS:
-            place = resolve(step, layouts)
-            print("%6d  %-40s %s" % (step[0], label(step),
-                                     "(%g, %g)" % place if place else ""))
-    if args.plain:
-        write_plain(args.plain, FRAMES)
-    if args.record:
-        record(args.record, GOLDEN)
-    if args.shots:
-        build = args.shots[1] if len(args.shots) > 1 else os.path.join(ROOT, "build")
-        shots(build, args.shots[0], args.until)
     if args.check and not check_golden(GOLDEN):
         sys.exit(1)
+    if args.list or args.plain:
+        anchors = find_anchors(program_of(args.build))
+    if args.list:
+        found = layouts()
+        for step in STEPS:
+            place = place_of(step, found)
+            print("%6d  %-12s %-40s %s" % (frame_of(step[0], anchors),
+                                           step[0] if isinstance(step[0], AfterRun) else "",
+                                           label(step), "(%g, %g)" % place if place else ""))
+        print("%6d  %-12s the end" % (frame_of(END, anchors), END))
+    if args.plain:
+        write_plain(args.plain, anchors)
+    if args.record:
+        record(args.build, GOLDEN)
+    if args.shots:
+        shots(args.build, args.shots)
 
 
 if __name__ == "__main__":

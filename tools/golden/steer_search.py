@@ -2,13 +2,17 @@
 """Finds a steering for one run of the touch-only golden session: holds of the left or right
 half (or nothing) that carry the team through many floors, found by playing the game.
 
-The session's steps before START (make_touch_session.STEPS, up to the frame the run starts)
-are played as they are; the run's steering is changed piece by piece where the team died,
+The session's steps before START (make_touch_session.STEPS, up to the frame the run starts;
+with --after-run K, START counts from run K's results, as the steps after them do) are played
+as they are; the run's steering is changed piece by piece where the team died,
 kept when the run goes deeper (then more keys and rescues, then longer), and printed as step
 lines to paste into make_touch_session.py in place of the run's old holds.
 
-  tools/golden/steer_search.py --start FRAME --run N [--budget SECONDS] [--length FRAMES]
-                               [--build DIR] [--seed S] [--jobs 4]
+  tools/golden/steer_search.py --start FRAME --run N [--after-run K] [--budget SECONDS]
+                               [--length FRAMES] [--build DIR] [--seed S] [--jobs 4]
+
+For example, the session's two runs: --start 1480 --run 1 --length 2100 --seed 2, and
+--after-run 1 --start 404 --run 2 --length 1200 --seed 3.
 
 Only a tool for writing the list: the golden file is made from the list, never from here."""
 
@@ -44,10 +48,9 @@ def holds_to_steps(start, plan):
     return steps
 
 
-def play(program, prefix_steps, start, plan, run, folder, index):
-    layouts = replay_plain.Layouts(os.path.join(session.ROOT, "Resources"))
-    steps = [s for s in prefix_steps if s[0] < start] + holds_to_steps(start, plan)
-    events = session.events_of(steps, layouts)
+def play(program, prefix, start, plan, run, folder, index):
+    layouts = session.layouts()
+    events = prefix + session.events_of(holds_to_steps(start, plan), layouts, {})
     path = os.path.join(folder, "try%d.replay" % index)
     replay_plain.write_plain(path, session.SEED, events, max(e[0] for e in events) + 1,
                              options=(("offline", "0"), ("autoplay", "0"), ("runs", str(run))))
@@ -111,6 +114,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--start", type=int, required=True, help="frame the steering begins")
     parser.add_argument("--run", type=int, default=1, help="which run of the session it steers")
+    parser.add_argument("--after-run", type=int, default=0,
+                        help="START counts from this run's results")
     parser.add_argument("--length", type=int, default=2400, help="frames of steering at most")
     parser.add_argument("--budget", type=float, default=240, help="seconds of searching")
     parser.add_argument("--build", default=os.path.join(session.ROOT, "build"))
@@ -119,32 +124,40 @@ def main():
     args = parser.parse_args()
     program = session.program_of(args.build)
     rng = random.Random(args.seed)
+    anchors = session.find_anchors(program, upto=args.run - 1)
+    base = anchors[args.after_run] if args.after_run else 0
+    start = base + args.start
+    # What comes before the run's steering, played as it is.
+    prefix = [e for e in session.events_of(session.STEPS, session.layouts(), anchors)
+              if e[0] < start]
     plan = trim([(rng.choice(SIDES), rng.randint(15, 50)) for _ in range(200)], args.length)
     with tempfile.TemporaryDirectory() as folder:
-        best = outcome(play(program, session.STEPS, args.start, plan, args.run, folder, 0),
+        best = outcome(play(program, prefix, start, plan, args.run, folder, 0),
                        args.run)
-        best_score = score(best, args.start)
+        best_score = score(best, start)
         deadline = time.time() + args.budget
         tries = 0
         while time.time() < deadline and best:
-            candidates = [trim(mutate(plan, args.start, best[0], rng), args.length)
+            candidates = [trim(mutate(plan, start, best[0], rng), args.length)
                           for _ in range(args.jobs)]
-            running = [play(program, session.STEPS, args.start, c, args.run, folder, i)
+            running = [play(program, prefix, start, c, args.run, folder, i)
                        for i, c in enumerate(candidates)]
             for candidate, process in zip(candidates, running):
                 result = outcome(process, args.run)
                 tries += 1
-                if score(result, args.start) >= best_score:
-                    if score(result, args.start) > best_score:
+                if score(result, start) >= best_score:
+                    if score(result, start) > best_score:
                         print("try %d: died at frame %d, floors %d keys %d rescued %d" %
                               ((tries,) + result), file=sys.stderr)
-                    plan, best, best_score = candidate, result, score(result, args.start)
+                    plan, best, best_score = candidate, result, score(result, start)
     died = best[0]
     print("    # Run %d, steered: the team dies near frame %d (floors %d, keys %d, rescued %d)."
           % ((args.run,) + best))
-    for step in holds_to_steps(args.start, plan):
+    for step in holds_to_steps(start, plan):
         if step[0] <= died:
-            print('    (%d, "hold", "%s", %d),' % (step[0], step[2], step[3]))
+            frame = ("R%d + %d" % (args.after_run, step[0] - base)) if args.after_run \
+                else str(step[0])
+            print('    (%s, "hold", "%s", %d),' % (frame, step[2], step[3]))
 
 
 if __name__ == "__main__":
