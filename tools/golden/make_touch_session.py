@@ -227,13 +227,14 @@ STEPS = [
     (R1 + 1517, "hold", "left", 21),
     (R1 + 1550, "hold", "left", 14),
     (R1 + 1564, "hold", "right", 40),
-    # The second run's results offer a video for a bonus: later. The session ends on them.
-    (R2 + 41, "tap", "AdvertisingMS.csb", "AdvertisingMS_N"),
-    (R2 + 101, "look", "the second run's results"),
+    # The session ends on the second run's results (today with a video offer on top: it is
+    # drawn at random, so no tap answers it; where its Later button is, the results have one
+    # of their own).
+    (R2 + 50, "look", "the second run's results"),
 ]
 
 # The session ends here.
-END = R2 + 111
+END = R2 + 60
 
 
 def runs_named(steps):
@@ -276,13 +277,18 @@ def label(step):
 
 def events_of(steps, layouts, anchors):
     """The recording's inputs, in frame order; steps counted from runs not in `anchors` are
-    left out."""
+    left out. A run's steering (its holds, and looks at it) is counted from the start (the
+    first run) or from the results of the run before; a part of it that would come after the
+    run's own results, when play has changed and the run ended sooner, is left out."""
     events = []
     last = -1
     for step in steps:
         if isinstance(step[0], AfterRun) and step[0].run not in anchors:
             continue
         frame, kind = frame_of(step[0], anchors), step[1]
+        steered = step[0].run + 1 if isinstance(step[0], AfterRun) else 1
+        if kind in ("hold", "look") and frame >= anchors.get(steered, frame + 1):
+            continue
         if frame < last:
             raise ValueError("step %r comes before the step above it" % (step,))
         last = frame
@@ -293,8 +299,9 @@ def events_of(steps, layouts, anchors):
             events.append((frame + TAP_FRAMES, TOUCH_UP, TAP_FINGER, x, y, None))
         elif kind == "hold":
             x, y = place
+            up = min(frame + step[3], anchors.get(steered, frame + step[3]))
             events.append((frame, TOUCH_DOWN, STEER_FINGER, x, y, None))
-            events.append((frame + step[3], TOUCH_UP, STEER_FINGER, x, y, None))
+            events.append((up, TOUCH_UP, STEER_FINGER, x, y, None))
         elif kind == "text":
             events.append((frame, TEXT, 0, 0.0, 0.0, step[2]))
         elif kind == "backspace":
