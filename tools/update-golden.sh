@@ -19,7 +19,8 @@ for golden in "$root"/tests/golden/*.replay; do
       echo "update-golden: $golden could not be made from its steps" >&2
       exit 1
     }
-    echo "update-golden: $name.replay: $(grep -c '' "${golden%.replay}.expected") results (from its steps)"
+    echo "update-golden: $name.replay: $(grep -c '' "${golden%.replay}.expected") results" \
+      "(from its steps)"
     continue
   fi
   fresh="$(mktemp "${golden}.XXXXXX")"
