@@ -43,7 +43,8 @@ DEFAULT_BUILD = os.path.join(ROOT, "build")
 # Finger ids: taps use one finger, steering another, as a player's two thumbs would.
 TAP_FINGER = 0
 STEER_FINGER = 1
-# Holding a half of the screen steers; these are the points the desktop's arrow keys hold.
+# Holding a half of the screen steers; a point well inside each half, clear of the run face's
+# buttons (the bot holds the same ones).
 LEFT_HALF = (110.0, 560.0)
 RIGHT_HALF = (530.0, 560.0)
 TAP_FRAMES = 2  # a tap is down, then up two frames later
