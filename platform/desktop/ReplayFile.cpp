@@ -133,6 +133,9 @@ void readEvents(Reader& in, ReplayFile& file) {
     std::size_t count = in.count("events", kMinEventBytes, in.left());
     file.events.reserve(count);
     std::uint64_t lastFrame = 0;
+    // While the window is away no frame runs, so the game can only come back in the frame it
+    // went away in: a later event would never be reached and the replay would wait forever.
+    bool away = false;
     for (std::size_t i = 0; i < count && in.ok(); ++i) {
         ReplayEvent event;
         event.frame = in.u64("an event's frame");
@@ -147,8 +150,16 @@ void readEvents(Reader& in, ReplayFile& file) {
             in.fail("event " + std::to_string(i) + " goes back in time");
             break;
         }
+        if (away && event.frame != lastFrame) {
+            in.fail("event " + std::to_string(i) + " comes while the window is away");
+            break;
+        }
         lastFrame = event.frame;
         event.kind = static_cast<ReplayEvent::Kind>(kind);
+        if (event.kind == ReplayEvent::Kind::Background)
+            away = true;
+        else if (event.kind == ReplayEvent::Kind::Foreground)
+            away = false;
         if (event.isTouch()) {
             event.touchId = static_cast<std::int32_t>(in.u32("a touch id"));
             event.x = in.f32("a touch location");

@@ -167,6 +167,8 @@ TEST(ReplayFileTest, ContentThatCannotBePlayedIsRefused) {
          "unknown kind"},
         {"event after the last frame", [](ReplayFile& f) { f.finalFrame = 10; },
          "after the last frame"},
+        {"window back in a later frame than it went away",
+         [](ReplayFile& f) { f.events[5].frame = 10; }, "while the window is away"},
         {"save outside the data directory",
          [](ReplayFile& f) { f.savedFiles[0].first = "../Pdf.bin"; }, "unsafe name"},
         {"save named as the directory", [](ReplayFile& f) { f.savedFiles[0].first = ".."; },
