@@ -41,6 +41,24 @@ std::uint8_t toByte(float value) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
+// What a track shows on a frame, from its (non-empty) keys.
+TrackFrameDef frameOf(const std::vector<KeyframeDef>& keys, int frame) {
+    // The last key at or before the frame; before the first key, the first key holds.
+    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
+                                 [](int f, const KeyframeDef& key) { return f < key.frame; });
+    TrackFrameDef shown;
+    shown.key = next == keys.begin() ? 0 : static_cast<std::size_t>(next - keys.begin()) - 1;
+    const KeyframeDef& from = keys[shown.key];
+    float t = 0.0f;
+    if (next != keys.begin() && next != keys.end() && from.tween) {
+        t = static_cast<float>(frame - from.frame) / static_cast<float>(next->frame - from.frame);
+    }
+    const KeyframeDef& to = t > 0.0f ? *next : from;
+    for (int i = 0; i < 3; ++i)
+        shown.values[i] = lerp(from.values[i], to.values[i], t);
+    return shown;
+}
+
 }  // namespace
 
 Timeline::Timeline(std::shared_ptr<const TimelineDef> definition)
@@ -51,6 +69,7 @@ Timeline::Timeline(std::shared_ptr<const TimelineDef> definition)
 Timeline* Timeline::create(TimelineDef definition) {
     if (definition.framesPerSecond <= 0.0f)
         definition.framesPerSecond = 60.0f;
+    bakeFrames(definition);
     return autoreleased(new Timeline(std::make_shared<const TimelineDef>(std::move(definition))));
 }
 
@@ -62,6 +81,17 @@ Timeline* Timeline::create(std::shared_ptr<const TimelineDef> definition) {
         return create(std::move(copy));
     }
     return autoreleased(new Timeline(std::move(definition)));
+}
+
+void Timeline::bakeFrames(TimelineDef& definition) {
+    for (TrackDef& track : definition.tracks) {
+        track.frames.clear();
+        if (track.keys.empty() || definition.duration < 0)
+            continue;
+        track.frames.reserve(static_cast<std::size_t>(definition.duration) + 1);
+        for (int frame = 0; frame <= definition.duration; ++frame)
+            track.frames.push_back(frameOf(track.keys, frame));
+    }
 }
 
 Action* Timeline::clone() const {
@@ -276,19 +306,15 @@ void Timeline::applyFrame(int frame) {
         const std::vector<KeyframeDef>& keys = bound.track->keys;
         if (keys.empty())
             continue;
-        // The last key at or before the frame; before the first key, the first key holds.
-        auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                     [](int f, const KeyframeDef& key) { return f < key.frame; });
-        const KeyframeDef& from = next == keys.begin() ? keys.front() : *(next - 1);
-        float t = 0.0f;
-        if (next != keys.begin() && next != keys.end() && from.tween) {
-            t = static_cast<float>(frame - from.frame) /
-                static_cast<float>(next->frame - from.frame);
-        }
-        const KeyframeDef& to = t > 0.0f ? *next : from;
-        float v[3];
-        for (int i = 0; i < 3; ++i)
-            v[i] = lerp(from.values[i], to.values[i], t);
+        const std::vector<TrackFrameDef>& frames = bound.track->frames;
+        TrackFrameDef worked;
+        const TrackFrameDef* shown = &worked;
+        if (frame >= 0 && static_cast<std::size_t>(frame) < frames.size())
+            shown = &frames[static_cast<std::size_t>(frame)];
+        else
+            worked = frameOf(keys, frame);
+        const KeyframeDef& from = keys[shown->key];
+        const float* v = shown->values;
         Node* node = bound.node.get();
         switch (bound.track->property) {
             case TrackProperty::Position:

@@ -47,6 +47,10 @@ class Timeline : public Action {
     static Timeline* create(TimelineDef definition);
     // Shares a definition that is never changed afterwards (the layout cache's).
     static Timeline* create(std::shared_ptr<const TimelineDef> definition);
+    // Works out every track's numbers on every frame of the definition (TrackDef::frames),
+    // exactly as playing would from the keys; create(TimelineDef) does it, and a definition to
+    // be shared should have it done before it is shared. Redo it after changing the keys.
+    static void bakeFrames(TimelineDef& definition);
 
     bool hasAnimation(const std::string& name) const;
     const std::vector<AnimationDef>& getAnimations() const { return definition_->animations; }

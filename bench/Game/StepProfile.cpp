@@ -1,0 +1,38 @@
+// The game benchmark's timed steps alone, for an instruction profile:
+//
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedSteps*'
+//            build/bench/Game/game_step_profile 20
+//
+// builds the play area of game_bench for that team size (default 20) with its seed, plays its
+// warm-up steps uncounted, then the timed steps inside TimedSteps, so callgrind's totals
+// divided by the printed step count are instructions per game step.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/Game/PlayArea.h"
+
+namespace {
+
+const long DEFAULT_SEED = 8;
+const int WARM_UP_STEPS = 1200;
+const int TIMED_STEPS = 2400;
+
+// Kept out of line: callgrind counts only inside it.
+__attribute__((noinline)) void TimedSteps(PlayArea& roArea, int iSteps) {
+    for (int i = 0; i < iSteps; ++i)
+        roArea.Step();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int iTeam = argc > 1 ? std::atoi(argv[1]) : 20;
+    const char* szSeed = std::getenv("GAME_BENCH_SEED");
+    PlayArea oArea(iTeam, szSeed ? std::atol(szSeed) : DEFAULT_SEED);
+    for (int i = 0; i < WARM_UP_STEPS; ++i)
+        oArea.Step();
+    TimedSteps(oArea, TIMED_STEPS);
+    std::printf("team %d: %d timed steps, %s\n", iTeam, TIMED_STEPS, oArea.Fingerprint().c_str());
+    return 0;
+}
