@@ -79,6 +79,7 @@ void EventDispatcher::registerListener(EventListener* listener) {
     if (dispatchDepth_ > 0) {
         listener->pending_ = true;
         pendingAdditions_.push_back(listener);
+        listenerNodesBuilt_ = false;
     } else {
         insertListener(listener);
     }
@@ -105,6 +106,7 @@ void EventDispatcher::insertListener(EventListener* listener) {
                              return a->sequence_ < b->sequence_;
                          });
     listeners.insert(position, listener);
+    listenerNodesBuilt_ = false;
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
@@ -120,7 +122,32 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     applyPendingChanges();
 }
 
+bool EventDispatcher::hasListenerTiedTo(const Node* node) {
+    if (!listenerNodesBuilt_) {
+        listenerNodes_.clear();
+        for (auto& [key, listeners] : listeners_) {
+            for (const EventListener* listener : listeners) {
+                if (listener->getAssociatedNode())
+                    listenerNodes_.push_back(listener->getAssociatedNode());
+            }
+        }
+        for (const EventListener* listener : pendingAdditions_) {
+            if (listener->getAssociatedNode())
+                listenerNodes_.push_back(listener->getAssociatedNode());
+        }
+        std::sort(listenerNodes_.begin(), listenerNodes_.end(), std::less<const Node*>());
+        listenerNodesBuilt_ = true;
+    }
+    return std::binary_search(listenerNodes_.begin(), listenerNodes_.end(), node,
+                              std::less<const Node*>());
+}
+
 void EventDispatcher::removeEventListenersForTarget(const Node* node, bool recursive) {
+    // Every node that enters, leaves or is cleaned up asks; most have no listener of their own.
+    if (!recursive && !hasListenerTiedTo(node)) {
+        applyPendingChanges();
+        return;
+    }
     for (auto& [key, listeners] : listeners_) {
         for (EventListener* listener : listeners) {
             if (matchesTarget(listener, node, recursive))
@@ -158,6 +185,8 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::setPausedForTarget(const Node* node, bool recursive, bool paused) {
+    if (!recursive && !hasListenerTiedTo(node))
+        return;
     for (auto& [key, listeners] : listeners_) {
         for (EventListener* listener : listeners) {
             if (matchesTarget(listener, node, recursive))
@@ -200,6 +229,7 @@ void EventDispatcher::applyPendingChanges() {
         return;
     if (hasRemovals_) {
         hasRemovals_ = false;
+        listenerNodesBuilt_ = false;
         for (auto it = listeners_.begin(); it != listeners_.end();) {
             auto& listeners = it->second;
             auto kept = std::stable_partition(listeners.begin(), listeners.end(),
@@ -213,6 +243,7 @@ void EventDispatcher::applyPendingChanges() {
     if (!pendingAdditions_.empty()) {
         std::vector<EventListener*> additions;
         additions.swap(pendingAdditions_);
+        listenerNodesBuilt_ = false;
         for (EventListener* listener : additions) {
             listener->pending_ = false;
             if (!listener->registered_) {
