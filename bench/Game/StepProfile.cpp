@@ -1,11 +1,12 @@
 // The game benchmark's timed steps alone, for an instruction profile:
 //
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedSteps*'
-//            build/bench/Game/game_step_profile 20
+//            --toggle-collect='PlayArea::Steer*' build/bench/Game/game_step_profile 20
 //
 // builds the play area of game_bench for that team size (default 20) with its seed, plays its
-// warm-up steps uncounted, then the timed steps inside TimedSteps, so callgrind's totals
-// divided by the printed step count are instructions per game step.
+// warm-up steps uncounted, then the timed steps inside TimedSteps, so callgrind's total divided
+// by the printed step count is instructions per game step. The second toggle leaves the bot's
+// look at the shaft out, as game_bench's times do.
 
 #include <cstdio>
 #include <cstdlib>
