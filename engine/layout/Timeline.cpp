@@ -303,48 +303,48 @@ void Timeline::bindTracks() {
 
 void Timeline::applyFrame(int frame) {
     for (const BoundTrack& bound : bound_) {
-        const std::vector<KeyframeDef>& keys = bound.track->keys;
-        if (keys.empty())
+        const TrackDef& track = *bound.track;
+        if (track.keys.empty())
             continue;
-        const std::vector<TrackFrameDef>& frames = bound.track->frames;
-        TrackFrameDef worked;
-        const TrackFrameDef* shown = &worked;
-        if (frame >= 0 && static_cast<std::size_t>(frame) < frames.size())
-            shown = &frames[static_cast<std::size_t>(frame)];
+        if (frame >= 0 && static_cast<std::size_t>(frame) < track.frames.size())
+            applyTrack(bound, track.frames[static_cast<std::size_t>(frame)]);
         else
-            worked = frameOf(keys, frame);
-        const KeyframeDef& from = keys[shown->key];
-        const float* v = shown->values;
-        Node* node = bound.node.get();
-        switch (bound.track->property) {
-            case TrackProperty::Position:
-                node->setPosition(v[0], v[1]);
-                break;
-            case TrackProperty::Scale:
-                node->setScaleX(v[0]);
-                node->setScaleY(v[1]);
-                break;
-            case TrackProperty::Rotation:
-                node->setRotation(v[0]);
-                break;
-            case TrackProperty::Opacity:
-                node->setOpacity(toByte(v[0]));
-                break;
-            case TrackProperty::Visible:
-                node->setVisible(from.values[0] != 0.0f);
-                break;
-            case TrackProperty::Color:
-                node->setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2])));
-                break;
-            case TrackProperty::SpriteFrame:
-                if (bound.sprite) {
-                    bound.sprite->setSpriteFrame(from.frameName);
-                } else if (bound.image) {
-                    if (bound.image->getPictureName() != from.frameName)
-                        bound.image->loadTexture(from.frameName);
-                }
-                break;
-        }
+            applyTrack(bound, frameOf(track.keys, frame));
+    }
+}
+
+void Timeline::applyTrack(const BoundTrack& bound, const TrackFrameDef& shown) {
+    const KeyframeDef& from = bound.track->keys[shown.key];
+    const float* v = shown.values;
+    Node* node = bound.node.get();
+    switch (bound.track->property) {
+        case TrackProperty::Position:
+            node->setPosition(v[0], v[1]);
+            break;
+        case TrackProperty::Scale:
+            node->setScaleX(v[0]);
+            node->setScaleY(v[1]);
+            break;
+        case TrackProperty::Rotation:
+            node->setRotation(v[0]);
+            break;
+        case TrackProperty::Opacity:
+            node->setOpacity(toByte(v[0]));
+            break;
+        case TrackProperty::Visible:
+            node->setVisible(from.values[0] != 0.0f);
+            break;
+        case TrackProperty::Color:
+            node->setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2])));
+            break;
+        case TrackProperty::SpriteFrame:
+            if (bound.sprite) {
+                bound.sprite->setSpriteFrame(from.frameName);
+            } else if (bound.image) {
+                if (bound.image->getPictureName() != from.frameName)
+                    bound.image->loadTexture(from.frameName);
+            }
+            break;
     }
 }
 
