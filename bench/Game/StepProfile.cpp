@@ -4,9 +4,9 @@
 //            --toggle-collect='PlayArea::Steer*' build/bench/Game/game_step_profile 20
 //
 // builds the play area of game_bench for that team size (default 20) with its seed, plays its
-// warm-up steps uncounted, then the timed steps inside TimedSteps, so callgrind's total divided
-// by the printed step count is instructions per game step. The second toggle leaves the bot's
-// look at the shaft out, as game_bench's times do.
+// warm-up steps uncounted, then the timed steps (2400, or the second argument) inside TimedSteps,
+// so callgrind's total divided by the printed step count is instructions per game step. The second
+// toggle leaves the bot's look at the shaft out, as game_bench's times do.
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,11 +29,14 @@ __attribute__((noinline)) void TimedSteps(PlayArea& roArea, int iSteps) {
 
 int main(int argc, char** argv) {
     int iTeam = argc > 1 ? std::atoi(argv[1]) : 20;
+    // A longer run for a sampling profiler.
+    int iSteps = argc > 2 ? std::atoi(argv[2]) : TIMED_STEPS;
     const char* szSeed = std::getenv("GAME_BENCH_SEED");
     PlayArea oArea(iTeam, szSeed ? std::atol(szSeed) : DEFAULT_SEED);
     for (int i = 0; i < WARM_UP_STEPS; ++i)
         oArea.Step();
-    TimedSteps(oArea, TIMED_STEPS);
-    std::printf("team %d: %d timed steps, %s\n", iTeam, TIMED_STEPS, oArea.Fingerprint().c_str());
+    TimedSteps(oArea, iSteps);
+    std::printf("team %d: %d timed steps, %s%s\n", iTeam, iSteps, oArea.Fingerprint().c_str(),
+                oArea.IsPlaying() ? "" : ", the run ended");
     return 0;
 }

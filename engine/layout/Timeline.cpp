@@ -314,7 +314,6 @@ void Timeline::applyFrame(int frame) {
 }
 
 void Timeline::applyTrack(const BoundTrack& bound, const TrackFrameDef& shown) {
-    const KeyframeDef& from = bound.track->keys[shown.key];
     const float* v = shown.values;
     Node* node = bound.node.get();
     switch (bound.track->property) {
@@ -332,19 +331,21 @@ void Timeline::applyTrack(const BoundTrack& bound, const TrackFrameDef& shown) {
             node->setOpacity(toByte(v[0]));
             break;
         case TrackProperty::Visible:
-            node->setVisible(from.values[0] != 0.0f);
+            node->setVisible(bound.track->keys[shown.key].values[0] != 0.0f);
             break;
         case TrackProperty::Color:
             node->setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2])));
             break;
-        case TrackProperty::SpriteFrame:
+        case TrackProperty::SpriteFrame: {
+            const std::string& frameName = bound.track->keys[shown.key].frameName;
             if (bound.sprite) {
-                bound.sprite->setSpriteFrame(from.frameName);
+                bound.sprite->setSpriteFrame(frameName);
             } else if (bound.image) {
-                if (bound.image->getPictureName() != from.frameName)
-                    bound.image->loadTexture(from.frameName);
+                if (bound.image->getPictureName() != frameName)
+                    bound.image->loadTexture(frameName);
             }
             break;
+        }
     }
 }
 
