@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "engine/core/Create.h"
@@ -306,45 +307,47 @@ void Timeline::applyFrame(int frame) {
         const TrackDef& track = *bound.track;
         if (track.keys.empty())
             continue;
-        if (frame >= 0 && static_cast<std::size_t>(frame) < track.frames.size())
-            applyTrack(bound, track.frames[static_cast<std::size_t>(frame)]);
-        else
-            applyTrack(bound, frameOf(track.keys, frame));
-    }
-}
-
-void Timeline::applyTrack(const BoundTrack& bound, const TrackFrameDef& shown) {
-    const float* v = shown.values;
-    Node* node = bound.node.get();
-    switch (bound.track->property) {
-        case TrackProperty::Position:
-            node->setPosition(v[0], v[1]);
-            break;
-        case TrackProperty::Scale:
-            node->setScaleX(v[0]);
-            node->setScaleY(v[1]);
-            break;
-        case TrackProperty::Rotation:
-            node->setRotation(v[0]);
-            break;
-        case TrackProperty::Opacity:
-            node->setOpacity(toByte(v[0]));
-            break;
-        case TrackProperty::Visible:
-            node->setVisible(bound.track->keys[shown.key].values[0] != 0.0f);
-            break;
-        case TrackProperty::Color:
-            node->setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2])));
-            break;
-        case TrackProperty::SpriteFrame: {
-            const std::string& frameName = bound.track->keys[shown.key].frameName;
-            if (bound.sprite) {
-                bound.sprite->setSpriteFrame(frameName);
-            } else if (bound.image) {
-                if (bound.image->getPictureName() != frameName)
-                    bound.image->loadTexture(frameName);
+        const TrackFrameDef* shownAt = nullptr;
+        std::optional<TrackFrameDef> worked;  // only off the baked frames
+        if (frame >= 0 && static_cast<std::size_t>(frame) < track.frames.size()) {
+            shownAt = &track.frames[static_cast<std::size_t>(frame)];
+        } else {
+            worked = frameOf(track.keys, frame);
+            shownAt = &*worked;
+        }
+        const TrackFrameDef& shown = *shownAt;
+        const float* v = shown.values;
+        Node* node = bound.node.get();
+        switch (track.property) {
+            case TrackProperty::Position:
+                node->setPosition(v[0], v[1]);
+                break;
+            case TrackProperty::Scale:
+                node->setScaleX(v[0]);
+                node->setScaleY(v[1]);
+                break;
+            case TrackProperty::Rotation:
+                node->setRotation(v[0]);
+                break;
+            case TrackProperty::Opacity:
+                node->setOpacity(toByte(v[0]));
+                break;
+            case TrackProperty::Visible:
+                node->setVisible(track.keys[shown.key].values[0] != 0.0f);
+                break;
+            case TrackProperty::Color:
+                node->setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2])));
+                break;
+            case TrackProperty::SpriteFrame: {
+                const std::string& frameName = track.keys[shown.key].frameName;
+                if (bound.sprite) {
+                    bound.sprite->setSpriteFrame(frameName);
+                } else if (bound.image) {
+                    if (bound.image->getPictureName() != frameName)
+                        bound.image->loadTexture(frameName);
+                }
+                break;
             }
-            break;
         }
     }
 }

@@ -115,7 +115,6 @@ class Timeline : public Action {
     bool showFrame(int frame, int firstEventFrame);
     bool fireLastFrame();
     void applyFrame(int frame);
-    void applyTrack(const BoundTrack& bound, const TrackFrameDef& shown);
     void bindTracks();
 
     std::shared_ptr<const TimelineDef> definition_;
