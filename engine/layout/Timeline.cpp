@@ -63,7 +63,9 @@ TrackFrameDef frameOf(const std::vector<KeyframeDef>& keys, int frame) {
 }  // namespace
 
 Timeline::Timeline(std::shared_ptr<const TimelineDef> definition)
-    : Action(-1.0f), definition_(std::move(definition)) {
+    : Action(-1.0f),
+      definition_(std::move(definition)),
+      interval_(1.0 / static_cast<double>(definition_->framesPerSecond)) {
     endFrame_ = definition_->duration;
 }
 
@@ -99,10 +101,6 @@ Action* Timeline::clone() const {
     auto* copy = new Timeline(definition_);
     copy->speed_ = speed_;
     return autoreleased(copy);
-}
-
-double Timeline::frameInterval() const {
-    return 1.0 / static_cast<double>(definition_->framesPerSecond);
 }
 
 bool Timeline::hasAnimation(const std::string& name) const {

@@ -107,7 +107,7 @@ class Timeline : public Action {
     };
 
     explicit Timeline(std::shared_ptr<const TimelineDef> definition);
-    double frameInterval() const;
+    double frameInterval() const { return interval_; }
     void startPlay(int startFrame, int endFrame, int currentFrame, bool loop);
     void advance(double seconds);
     // Shows a frame; fires the events of frames firstEventFrame..frame. False when a callback
@@ -118,6 +118,7 @@ class Timeline : public Action {
     void bindTracks();
 
     std::shared_ptr<const TimelineDef> definition_;
+    double interval_;  // seconds per frame, of the definition's rate (which never changes)
     std::vector<BoundTrack> bound_;
     Callback lastFrameCallback_;
     FrameEventCallback frameEventCallback_;
