@@ -73,13 +73,19 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::registerListener(EventListener* listener) {
+    // The nodes listeners are tied to only grow here (removals build them again when next
+    // asked), so adding listeners one by one stays as cheap as it was.
+    if (listener->node_ && listenerNodesBuilt_) {
+        listenerNodes_.insert(std::upper_bound(listenerNodes_.begin(), listenerNodes_.end(),
+                                               listener->node_, std::less<const Node*>()),
+                              listener->node_);
+    }
     listener->registered_ = true;
     listener->sequence_ = nextSequence_++;
     listener->retain();
     if (dispatchDepth_ > 0) {
         listener->pending_ = true;
         pendingAdditions_.push_back(listener);
-        listenerNodesBuilt_ = false;
     } else {
         insertListener(listener);
     }
@@ -106,7 +112,6 @@ void EventDispatcher::insertListener(EventListener* listener) {
                              return a->sequence_ < b->sequence_;
                          });
     listeners.insert(position, listener);
-    listenerNodesBuilt_ = false;
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
@@ -243,7 +248,6 @@ void EventDispatcher::applyPendingChanges() {
     if (!pendingAdditions_.empty()) {
         std::vector<EventListener*> additions;
         additions.swap(pendingAdditions_);
-        listenerNodesBuilt_ = false;
         for (EventListener* listener : additions) {
             listener->pending_ = false;
             if (!listener->registered_) {

@@ -107,7 +107,8 @@ class EventDispatcher {
     bool hasRemovals_ = false;
     unsigned long nextSequence_ = 0;
 
-    // The nodes listeners are tied to, sorted; built again after the listeners changed.
+    // The nodes listeners are tied to, sorted (at least those: a listener's node that may have
+    // changed stays until the next build); built again after listeners were dropped.
     std::vector<const Node*> listenerNodes_;
     bool listenerNodesBuilt_ = false;
 
