@@ -32,6 +32,13 @@ void BodyMask::Apply(engine::PhysicsBody* poBody, BodyKind eKind) {
     if (!poBody)
         return;
     const BodyMask& roMask = Of(eKind);
+    // Every renumbering of the team applies every role's row again; a body that has it already
+    // is left alone (each setter hands the physics its filter again).
+    if (poBody->getCategoryBitmask() == roMask.uCategory &&
+        poBody->getContactTestBitmask() == roMask.uContact &&
+        poBody->getCollisionBitmask() == roMask.uCollision) {
+        return;
+    }
     poBody->setCategoryBitmask(roMask.uCategory);
     poBody->setContactTestBitmask(roMask.uContact);
     poBody->setCollisionBitmask(roMask.uCollision);

@@ -5,7 +5,9 @@
 // null renderer), seeded, in the play state, a careful bot steering, the
 // physics world in the scroll layer's frame. One step is one engine frame (input, actions,
 // scheduler with the time manager's scroll, segment and team updates and the physics step with
-// contact dispatch, drawing, the autorelease drain). A first run records what every step does
+// contact dispatch, drawing, the autorelease drain), with partners joining and the bot's touch;
+// the bot's own look at the shaft, which a player's finger costs the game nothing of, is left
+// out of the time. A first run records what every step does
 // to the bodies; the plain world replays it: the same bodies and shapes joining and leaving on
 // the same steps, the same role motions, the same contacts handled, with only what really
 // moves against the shaft moving. Before timing, the two are checked equal over 600 steps:
@@ -161,13 +163,10 @@ void BM_GameStep(benchmark::State& roState) {
     int iContactsBefore = oArea.ContactCallbacks();
     for (auto _ : roState) {
         std::size_t uBefore = g_uAllocations;
-        Clock::time_point oStart = Clock::now();
-        oArea.Step();
-        Clock::time_point oEnd = Clock::now();
+        double dTime = oArea.TimedStep();
         std::size_t uInStep = g_uAllocations - uBefore;
         uAllocations += uInStep;
         roFigures.iGameStepsWithAllocations += uInStep > 0 ? 1 : 0;
-        double dTime = std::chrono::duration<double>(oEnd - oStart).count();
         roFigures.vecGame.push_back(dTime);
         roFigures.vecGamePhysics.push_back(oArea.PhysicsSeconds());
         roState.SetIterationTime(dTime);

@@ -188,17 +188,35 @@ PlayArea::~PlayArea() {
 }
 
 void PlayArea::Step() {
+    JoinPartners();
+    ControlType eControl = Steer();
+    MyControlMgr::GetInstance()->UpdateControl(eControl);
+    engine::Director::getInstance().mainLoop(MySetUp::_TIME_SPEED);
+}
+
+double PlayArea::TimedStep() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point oStart = Clock::now();
+    JoinPartners();
+    Clock::time_point oLook = Clock::now();
+    ControlType eControl = Steer();
+    Clock::time_point oTouch = Clock::now();
+    MyControlMgr::GetInstance()->UpdateControl(eControl);
+    engine::Director::getInstance().mainLoop(MySetUp::_TIME_SPEED);
+    Clock::time_point oEnd = Clock::now();
+    return std::chrono::duration<double>((oLook - oStart) + (oEnd - oTouch)).count();
+}
+
+void PlayArea::JoinPartners() {
     ++_iFrame;
     // Roles of a long team trail the leader by their follow delay each, so the tail rides the
     // scroll into the top of the fence; rescued partners keep the team at its size, one every
     // other step, as the shaft's partners would.
     if (_iFrame % 2 == 0 && static_cast<int>(TeamSize()) < _iTeamSize && _poTeam->GetLeader())
         _poTeam->AddRole(static_cast<unsigned short>(1 + _iFrame / 2 % 40));
-    Steer();
-    engine::Director::getInstance().mainLoop(MySetUp::_TIME_SPEED);
 }
 
-void PlayArea::Steer() {
+ControlType PlayArea::Steer() {
     ControlType eControl = ControlType_None;
     Role* poLeader = _poTeam->GetLeader();
     engine::PhysicsBody* poBody = poLeader ? poLeader->getPhysicsBody() : nullptr;
@@ -276,7 +294,7 @@ void PlayArea::Steer() {
             eControl = _bRight ? ControlType_Right : ControlType_Left;
         }
     }
-    MyControlMgr::GetInstance()->UpdateControl(eControl);
+    return eControl;
 }
 
 bool PlayArea::IsPlaying() const {

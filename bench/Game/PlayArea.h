@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Classes/Frame/MyGameDefine.h"
 #include "bench/Game/StepTrace.h"
 
 namespace engine {
@@ -32,8 +33,11 @@ class PlayArea {
     PlayArea(const PlayArea&) = delete;
     PlayArea& operator=(const PlayArea&) = delete;
 
-    // One whole game step: the bot's touch, then one engine frame of 1/60 s.
+    // One whole game step: partners joining, the bot's touch, then one engine frame of 1/60 s.
     void Step();
+    // The same step, timed: the seconds it took without the bot's look at the shaft (a player's
+    // finger costs the game nothing of the kind; the touch itself is timed).
+    double TimedStep();
     // From the next step on, writes what each step does to the bodies into the trace, and the
     // dynamic bodies' places after the first iCheckedSteps steps.
     void StartRecording(StepTrace* poTrace, int iCheckedSteps);
@@ -56,7 +60,9 @@ class PlayArea {
         double dX, dY, dAngle, dVx, dVy;
     };
 
-    void Steer();
+    void JoinPartners();
+    // What the bot holds for the next step.
+    ControlType Steer();
     void RecordBeforeStep();
     void RecordAfterStep();
     // A body's place and turn in the scroll layer's space, its velocity, and whether it hangs

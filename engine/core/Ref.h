@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cassert>
+
 namespace engine {
 
 // Intrusive reference count. A new object starts with one reference owned by its creator;
@@ -10,9 +12,18 @@ class Ref {
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
+    // Inline: every frame holds and drops references by the thousand (actions kept alive through
+    // their step, children kept alive through a walk).
+    void retain() {
+        assert(referenceCount_ > 0 && "retain() on an object that was already freed");
+        ++referenceCount_;
+    }
     // Drops one reference; the object is deleted when none is left.
-    void release();
+    void release() {
+        assert(referenceCount_ > 0 && "release() called more often than retain(): check ownership");
+        if (--referenceCount_ == 0)
+            delete this;
+    }
     // Queues one release for the end of the current frame. Returns this.
     Ref* autorelease();
     unsigned referenceCount() const { return referenceCount_; }

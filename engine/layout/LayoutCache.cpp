@@ -4,6 +4,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/layout/Timeline.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ const LayoutCache::Entry* LayoutCache::find(const std::string& layoutFile) {
     Entry entry;
     if (!LayoutReader::loadDefinition(layoutFile, entry.layout))
         return nullptr;
+    Timeline::bakeFrames(entry.layout.timeline);
     entry.timeline = std::make_shared<const TimelineDef>(std::move(entry.layout.timeline));
     entry.layout.timeline = TimelineDef();
     if (entries_.size() >= kMaxLayouts)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "engine/core/Create.h"
@@ -41,16 +42,37 @@ std::uint8_t toByte(float value) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
+// What a track shows on a frame, from its (non-empty) keys.
+TrackFrameDef frameOf(const std::vector<KeyframeDef>& keys, int frame) {
+    // The last key at or before the frame; before the first key, the first key holds.
+    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
+                                 [](int f, const KeyframeDef& key) { return f < key.frame; });
+    TrackFrameDef shown;
+    shown.key = next == keys.begin() ? 0 : static_cast<std::size_t>(next - keys.begin()) - 1;
+    const KeyframeDef& from = keys[shown.key];
+    float t = 0.0f;
+    if (next != keys.begin() && next != keys.end() && from.tween) {
+        t = static_cast<float>(frame - from.frame) / static_cast<float>(next->frame - from.frame);
+    }
+    const KeyframeDef& to = t > 0.0f ? *next : from;
+    for (int i = 0; i < 3; ++i)
+        shown.values[i] = lerp(from.values[i], to.values[i], t);
+    return shown;
+}
+
 }  // namespace
 
 Timeline::Timeline(std::shared_ptr<const TimelineDef> definition)
-    : Action(-1.0f), definition_(std::move(definition)) {
+    : Action(-1.0f),
+      definition_(std::move(definition)),
+      interval_(1.0 / static_cast<double>(definition_->framesPerSecond)) {
     endFrame_ = definition_->duration;
 }
 
 Timeline* Timeline::create(TimelineDef definition) {
     if (definition.framesPerSecond <= 0.0f)
         definition.framesPerSecond = 60.0f;
+    bakeFrames(definition);
     return autoreleased(new Timeline(std::make_shared<const TimelineDef>(std::move(definition))));
 }
 
@@ -64,14 +86,21 @@ Timeline* Timeline::create(std::shared_ptr<const TimelineDef> definition) {
     return autoreleased(new Timeline(std::move(definition)));
 }
 
+void Timeline::bakeFrames(TimelineDef& definition) {
+    for (TrackDef& track : definition.tracks) {
+        track.frames.clear();
+        if (track.keys.empty() || definition.duration < 0)
+            continue;
+        track.frames.reserve(static_cast<std::size_t>(definition.duration) + 1);
+        for (int frame = 0; frame <= definition.duration; ++frame)
+            track.frames.push_back(frameOf(track.keys, frame));
+    }
+}
+
 Action* Timeline::clone() const {
     auto* copy = new Timeline(definition_);
     copy->speed_ = speed_;
     return autoreleased(copy);
-}
-
-double Timeline::frameInterval() const {
-    return 1.0 / static_cast<double>(definition_->framesPerSecond);
 }
 
 bool Timeline::hasAnimation(const std::string& name) const {
@@ -273,24 +302,21 @@ void Timeline::bindTracks() {
 
 void Timeline::applyFrame(int frame) {
     for (const BoundTrack& bound : bound_) {
-        const std::vector<KeyframeDef>& keys = bound.track->keys;
-        if (keys.empty())
+        const TrackDef& track = *bound.track;
+        if (track.keys.empty())
             continue;
-        // The last key at or before the frame; before the first key, the first key holds.
-        auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                     [](int f, const KeyframeDef& key) { return f < key.frame; });
-        const KeyframeDef& from = next == keys.begin() ? keys.front() : *(next - 1);
-        float t = 0.0f;
-        if (next != keys.begin() && next != keys.end() && from.tween) {
-            t = static_cast<float>(frame - from.frame) /
-                static_cast<float>(next->frame - from.frame);
+        const TrackFrameDef* shownAt = nullptr;
+        std::optional<TrackFrameDef> worked;  // only off the baked frames
+        if (frame >= 0 && static_cast<std::size_t>(frame) < track.frames.size()) {
+            shownAt = &track.frames[static_cast<std::size_t>(frame)];
+        } else {
+            worked = frameOf(track.keys, frame);
+            shownAt = &*worked;
         }
-        const KeyframeDef& to = t > 0.0f ? *next : from;
-        float v[3];
-        for (int i = 0; i < 3; ++i)
-            v[i] = lerp(from.values[i], to.values[i], t);
+        const TrackFrameDef& shown = *shownAt;
+        const float* v = shown.values;
         Node* node = bound.node.get();
-        switch (bound.track->property) {
+        switch (track.property) {
             case TrackProperty::Position:
                 node->setPosition(v[0], v[1]);
                 break;
@@ -305,19 +331,21 @@ void Timeline::applyFrame(int frame) {
                 node->setOpacity(toByte(v[0]));
                 break;
             case TrackProperty::Visible:
-                node->setVisible(from.values[0] != 0.0f);
+                node->setVisible(track.keys[shown.key].values[0] != 0.0f);
                 break;
             case TrackProperty::Color:
                 node->setColor(Color3B(toByte(v[0]), toByte(v[1]), toByte(v[2])));
                 break;
-            case TrackProperty::SpriteFrame:
+            case TrackProperty::SpriteFrame: {
+                const std::string& frameName = track.keys[shown.key].frameName;
                 if (bound.sprite) {
-                    bound.sprite->setSpriteFrame(from.frameName);
+                    bound.sprite->setSpriteFrame(frameName);
                 } else if (bound.image) {
-                    if (bound.image->getPictureName() != from.frameName)
-                        bound.image->loadTexture(from.frameName);
+                    if (bound.image->getPictureName() != frameName)
+                        bound.image->loadTexture(frameName);
                 }
                 break;
+            }
         }
     }
 }

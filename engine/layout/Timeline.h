@@ -47,6 +47,10 @@ class Timeline : public Action {
     static Timeline* create(TimelineDef definition);
     // Shares a definition that is never changed afterwards (the layout cache's).
     static Timeline* create(std::shared_ptr<const TimelineDef> definition);
+    // Works out every track's numbers on every frame of the definition (TrackDef::frames),
+    // exactly as playing would from the keys; create(TimelineDef) does it, and a definition to
+    // be shared should have it done before it is shared. Redo it after changing the keys.
+    static void bakeFrames(TimelineDef& definition);
 
     bool hasAnimation(const std::string& name) const;
     const std::vector<AnimationDef>& getAnimations() const { return definition_->animations; }
@@ -103,7 +107,7 @@ class Timeline : public Action {
     };
 
     explicit Timeline(std::shared_ptr<const TimelineDef> definition);
-    double frameInterval() const;
+    double frameInterval() const { return interval_; }
     void startPlay(int startFrame, int endFrame, int currentFrame, bool loop);
     void advance(double seconds);
     // Shows a frame; fires the events of frames firstEventFrame..frame. False when a callback
@@ -114,6 +118,7 @@ class Timeline : public Action {
     void bindTracks();
 
     std::shared_ptr<const TimelineDef> definition_;
+    double interval_;  // seconds per frame, of the definition's rate (which never changes)
     std::vector<BoundTrack> bound_;
     Callback lastFrameCallback_;
     FrameEventCallback frameEventCallback_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,21 @@ struct KeyframeDef {
     bool tween = true;
 };
 
+// What a track shows on one frame: its numbers there and the key they come from (the last key
+// at or before the frame; the first key before any).
+struct TrackFrameDef {
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    std::size_t key = 0;
+};
+
 // The keys of one property of one node, found by its path below the layout's root.
 struct TrackDef {
     std::string nodePath;
     TrackProperty property = TrackProperty::Position;
     std::vector<KeyframeDef> keys;  // sorted by frame
+    // Frames 0..duration of the timeline worked out from the keys once
+    // (Timeline::bakeFrames), so that playing looks nothing up; empty until then.
+    std::vector<TrackFrameDef> frames;
 };
 
 struct TimelineDef {

@@ -73,6 +73,13 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::registerListener(EventListener* listener) {
+    // The nodes listeners are tied to only grow here (removals build them again when next
+    // asked), so adding listeners one by one stays as cheap as it was.
+    if (listener->node_ && listenerNodesBuilt_) {
+        listenerNodes_.insert(std::upper_bound(listenerNodes_.begin(), listenerNodes_.end(),
+                                               listener->node_, std::less<const Node*>()),
+                              listener->node_);
+    }
     listener->registered_ = true;
     listener->sequence_ = nextSequence_++;
     listener->retain();
@@ -120,7 +127,32 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     applyPendingChanges();
 }
 
+bool EventDispatcher::hasListenerTiedTo(const Node* node) {
+    if (!listenerNodesBuilt_) {
+        listenerNodes_.clear();
+        for (auto& [key, listeners] : listeners_) {
+            for (const EventListener* listener : listeners) {
+                if (listener->getAssociatedNode())
+                    listenerNodes_.push_back(listener->getAssociatedNode());
+            }
+        }
+        for (const EventListener* listener : pendingAdditions_) {
+            if (listener->getAssociatedNode())
+                listenerNodes_.push_back(listener->getAssociatedNode());
+        }
+        std::sort(listenerNodes_.begin(), listenerNodes_.end(), std::less<const Node*>());
+        listenerNodesBuilt_ = true;
+    }
+    return std::binary_search(listenerNodes_.begin(), listenerNodes_.end(), node,
+                              std::less<const Node*>());
+}
+
 void EventDispatcher::removeEventListenersForTarget(const Node* node, bool recursive) {
+    // Every node that enters, leaves or is cleaned up asks; most have no listener of their own.
+    if (!recursive && !hasListenerTiedTo(node)) {
+        applyPendingChanges();
+        return;
+    }
     for (auto& [key, listeners] : listeners_) {
         for (EventListener* listener : listeners) {
             if (matchesTarget(listener, node, recursive))
@@ -158,6 +190,8 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::setPausedForTarget(const Node* node, bool recursive, bool paused) {
+    if (!recursive && !hasListenerTiedTo(node))
+        return;
     for (auto& [key, listeners] : listeners_) {
         for (EventListener* listener : listeners) {
             if (matchesTarget(listener, node, recursive))
@@ -200,6 +234,7 @@ void EventDispatcher::applyPendingChanges() {
         return;
     if (hasRemovals_) {
         hasRemovals_ = false;
+        listenerNodesBuilt_ = false;
         for (auto it = listeners_.begin(); it != listeners_.end();) {
             auto& listeners = it->second;
             auto kept = std::stable_partition(listeners.begin(), listeners.end(),

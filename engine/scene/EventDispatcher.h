@@ -93,6 +93,8 @@ class EventDispatcher {
     const std::unordered_map<const Node*, int>& drawOrder();
     void unregister(EventListener* listener);
     void setPausedForTarget(const Node* node, bool recursive, bool paused);
+    // Whether a listed or pending listener is tied to exactly this node.
+    bool hasListenerTiedTo(const Node* node);
     void dispatchTouchOneByOne(TouchPhase phase, Touch* touch, bool& swallowed);
     // Drops an ended or cancelled touch from every one-by-one listener's claimed touches.
     void forgetTouch(const Touch* touch);
@@ -104,6 +106,11 @@ class EventDispatcher {
     int dispatchDepth_ = 0;
     bool hasRemovals_ = false;
     unsigned long nextSequence_ = 0;
+
+    // The nodes listeners are tied to, sorted (at least those: a listener's node that may have
+    // changed stays until the next build); built again after listeners were dropped.
+    std::vector<const Node*> listenerNodes_;
+    bool listenerNodesBuilt_ = false;
 
     std::unordered_map<const Node*, int> drawOrder_;
     const Node* drawOrderRoot_ = nullptr;

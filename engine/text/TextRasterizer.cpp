@@ -13,8 +13,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
-#include "engine/text/internal/FontLibrary.h"
 #include "engine/text/TextLimits.h"
+#include "engine/text/internal/FontLibrary.h"
 
 namespace engine {
 namespace TextRasterizer {
@@ -84,11 +84,19 @@ FontStore& fontStore() {
     return store;
 }
 
-bool renderGlyphs(TTF_Font* font, const std::string& text, const Color4B& color, Bitmap& out) {
+// The glyphs in `out`; with `pixels` false only their size (out.pixels stays empty).
+bool renderGlyphs(TTF_Font* font, const std::string& text, const Color4B& color, Bitmap& out,
+                  bool pixels) {
     SDL_Color sdlColor{color.r, color.g, color.b, 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), sdlColor, 0);
     if (!rendered)
         return false;
+    if (!pixels) {
+        out.width = rendered->w;
+        out.height = rendered->h;
+        SDL_FreeSurface(rendered);
+        return true;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
     if (!rgba)
@@ -207,7 +215,9 @@ bool fitsTheRenderer(TTF_Font* font, const std::string& text, int marginX, int m
     return true;
 }
 
-bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
+// The picture of the text in `out`; with `pixels` false only its size, worked out from the same
+// glyphs without blending the layers (what a run that draws nothing needs).
+bool compose(const TextStyle& style, const std::string& text, Bitmap& out, bool pixels) {
     if (text.empty())
         return false;
     const int pointSize = roundInto(style.fontSize, 1.0f, kMaxPointSize);
@@ -222,7 +232,7 @@ bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
     if (!font || !fitsTheRenderer(font, text, marginX, marginY))
         return false;
     Bitmap body;
-    if (!renderGlyphs(font, text, style.color, body))
+    if (!renderGlyphs(font, text, style.color, body, pixels))
         return false;
 
     // The outline grows the text by its size on every side; the body sits inside it.
@@ -230,8 +240,16 @@ bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
     const int border = std::clamp(style.outlineSize, 0, kMaxOutline);
     if (border > 0) {
         TTF_Font* outlined = fontStore().get(style.fontName, pointSize, border);
-        if (!outlined || !renderGlyphs(outlined, text, style.outlineColor, outline))
+        if (!outlined || !renderGlyphs(outlined, text, style.outlineColor, outline, pixels))
             return false;
+    }
+    // Pixel rows grow downwards, the offset's y grows upwards.
+    const int dx = roundInto(style.shadowOffset.x, -kMaxShadowOffset, kMaxShadowOffset);
+    const int dy = roundInto(-style.shadowOffset.y, -kMaxShadowOffset, kMaxShadowOffset);
+    if (!pixels) {
+        out.width = body.width + 2 * border + (style.shadow ? std::abs(dx) : 0);
+        out.height = body.height + 2 * border + (style.shadow ? std::abs(dy) : 0);
+        return true;
     }
     Bitmap shape;
     shape.width = body.width + 2 * border;
@@ -245,9 +263,6 @@ bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
         out = std::move(shape);
         return true;
     }
-    // Pixel rows grow downwards, the offset's y grows upwards.
-    const int dx = roundInto(style.shadowOffset.x, -kMaxShadowOffset, kMaxShadowOffset);
-    const int dy = roundInto(-style.shadowOffset.y, -kMaxShadowOffset, kMaxShadowOffset);
     Bitmap shadow = shape;
     for (std::size_t i = 0; i < shadow.pixels.size(); i += 4) {
         shadow.pixels[i] = style.shadowColor.r;
@@ -270,7 +285,7 @@ bool compose(const TextStyle& style, const std::string& text, Bitmap& out) {
 
 Texture* render(const TextStyle& style, const std::string& text) {
     Bitmap bitmap;
-    if (!compose(style, text, bitmap))
+    if (!compose(style, text, bitmap, true))
         return nullptr;
     Texture* texture =
         Texture::createWithPixels(bitmap.width, bitmap.height, std::move(bitmap.pixels));
@@ -281,7 +296,7 @@ Texture* render(const TextStyle& style, const std::string& text) {
 
 Size measure(const TextStyle& style, const std::string& text) {
     Bitmap bitmap;
-    if (!compose(style, text, bitmap))
+    if (!compose(style, text, bitmap, false))
         return Size();
     return Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
 }

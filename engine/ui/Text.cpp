@@ -3,6 +3,7 @@
 #include "engine/core/Create.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/text/TextRasterizer.h"
 
 namespace engine {
@@ -25,9 +26,32 @@ Text* Text::create(const std::string& text, const std::string& fontName, float f
 }
 
 void Text::rebuild() {
-    texture_.reset(TextRasterizer::render(style_, text_));
+    Size size;
+    if (TextureCache::getInstance().arePixelsNeeded()) {
+        texture_.reset(TextRasterizer::render(style_, text_));
+        pictureOwed_ = false;
+        if (texture_)
+            size = texture_->getContentSize();
+    } else {
+        // The same size the picture will have; a text that gives no picture (nothing to draw,
+        // no font, too large) measures nothing, owes nothing and is tried again like one whose
+        // picture failed.
+        texture_.reset();
+        size = TextRasterizer::measure(style_, text_);
+        pictureOwed_ = size.width > 0.0f && size.height > 0.0f;
+        if (!pictureOwed_)
+            size = Size();
+    }
     if (!fixedArea_)
-        Widget::setContentSize(texture_ ? texture_->getContentSize() : Size());
+        Widget::setContentSize(size);
+}
+
+const Texture* Text::getRenderedTexture() const {
+    if (pictureOwed_) {
+        pictureOwed_ = false;
+        texture_.reset(TextRasterizer::render(style_, text_));
+    }
+    return texture_.get();
 }
 
 void Text::setContentSize(const Size& size) {
@@ -36,7 +60,7 @@ void Text::setContentSize(const Size& size) {
 }
 
 void Text::setString(const std::string& text) {
-    if (text == text_ && (texture_ || text.empty()))
+    if (text == text_ && (texture_ || pictureOwed_ || text.empty()))
         return;
     text_ = text;
     rebuild();
@@ -77,7 +101,7 @@ void Text::disableEffects() {
 }
 
 void Text::draw(Renderer& renderer, const DrawContext& context) {
-    if (!texture_)
+    if (!getRenderedTexture())
         return;
     // The text keeps its own size; a larger or smaller content size is an area it is centred in.
     const Size& area = getContentSize();
@@ -97,6 +121,7 @@ void Text::copySpecialProperties(const Widget& model) {
     text_ = other.text_;
     style_ = other.style_;
     texture_ = other.texture_;
+    pictureOwed_ = other.pictureOwed_;
     fixedArea_ = other.fixedArea_;
 }
 

@@ -12,7 +12,9 @@ namespace ui {
 
 // A line (or lines) of text. The content size is the measured size of the text with its
 // outline and shadow, set again whenever text or style change; a content size set by hand is an
-// area the text is centred in. It is drawn from a picture made offscreen.
+// area the text is centred in. It is drawn from a picture made offscreen; while pictures are only
+// measured (TextureCache::setPixelsNeeded(false), a run that draws nothing) the text is only
+// measured too, and its picture is made when something asks for it.
 class Text : public Widget {
   public:
     static Text* create();
@@ -34,8 +36,8 @@ class Text : public Widget {
     void disableEffects();
     const TextStyle& getStyle() const { return style_; }
 
-    // The picture drawn now (null for an empty text).
-    const Texture* getRenderedTexture() const { return texture_.get(); }
+    // The picture drawn now (null for an empty text); made here if it is still owed.
+    const Texture* getRenderedTexture() const;
 
     // Fixes the area the text is centred in; the text no longer resizes the node.
     void setContentSize(const Size& size) override;
@@ -53,7 +55,9 @@ class Text : public Widget {
 
     std::string text_;
     TextStyle style_;
-    RefPtr<Texture> texture_;
+    // Made on demand while pictureOwed_ (the text was measured, not drawn).
+    mutable RefPtr<Texture> texture_;
+    mutable bool pictureOwed_ = false;
     bool fixedArea_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,73 @@ TEST_F(TimelineTest, TracksInterpolateOrSwitchByProperty) {
     timeline->gotoFrameAndPause(10);
     EXPECT_EQ(box_->getOpacity(), 200);  // after the last key: the last key holds
     EXPECT_FLOAT_EQ(box_->getRotation(), 90.0f);
+}
+
+// The numbers worked out once per frame are the ones the keys give on that frame: a timeline on
+// a definition that was never worked out (looked up from the keys) shows the same, bit for bit.
+TEST_F(TimelineTest, FramesWorkedOutOnceShowWhatTheKeysGive) {
+    auto key = [](int frame, float a, float b = 0.0f, float c = 0.0f, bool tween = true) {
+        engine::KeyframeDef k;
+        k.frame = frame;
+        k.values[0] = a;
+        k.values[1] = b;
+        k.values[2] = c;
+        k.tween = tween;
+        return k;
+    };
+    auto track = [](engine::TrackProperty property, std::vector<engine::KeyframeDef> keys) {
+        engine::TrackDef t;
+        t.nodePath = "box";
+        t.property = property;
+        t.keys = std::move(keys);
+        return t;
+    };
+    engine::TimelineDef def = definition();
+    def.tracks = {
+        track(engine::TrackProperty::Position,
+              {key(3, 1.5f, -7.25f), key(7, 33.3f, 0.1f), key(7, -4.0f, 2.0f), key(29, 0.7f, 9.9f),
+               key(45, 100.0f, 100.0f)}),
+        track(engine::TrackProperty::Scale, {key(0, 0.3f, 1.0f), key(11, -1.0f, 2.7f)}),
+        track(engine::TrackProperty::Rotation,
+              {key(1, 10.0f), key(13, 370.5f, 0, 0, false), key(17, -45.0f), key(30, 1.0f / 3.0f)}),
+        track(engine::TrackProperty::Opacity, {key(5, 12.6f), key(25, 254.4f)}),
+        track(engine::TrackProperty::Visible, {key(0, 1), key(9, 0), key(21, 1)}),
+        track(engine::TrackProperty::Color, {key(2, 0, 255, 7), key(28, 255, 1, 130)}),
+    };
+    auto shared = std::make_shared<const engine::TimelineDef>(def);  // never worked out
+    ASSERT_TRUE(shared->tracks[0].frames.empty());
+    engine::LayoutRoot* otherRoot = engine::LayoutRoot::create("Test.csb");
+    engine::Node* otherBox = engine::Node::create();
+    otherBox->setName("box");
+    otherRoot->addChild(otherBox);
+    scene_->addChild(otherRoot);
+    engine::Timeline* baked = engine::Timeline::create(def);
+    engine::Timeline* looked = engine::Timeline::create(shared);
+    root_->runAction(baked);
+    otherRoot->runAction(looked);
+    for (int frame = 0; frame <= def.duration; ++frame) {
+        baked->gotoFrameAndPause(frame);
+        looked->gotoFrameAndPause(frame);
+        EXPECT_EQ(box_->getPositionX(), otherBox->getPositionX()) << frame;
+        EXPECT_EQ(box_->getPositionY(), otherBox->getPositionY()) << frame;
+        EXPECT_EQ(box_->getScaleX(), otherBox->getScaleX()) << frame;
+        EXPECT_EQ(box_->getScaleY(), otherBox->getScaleY()) << frame;
+        EXPECT_EQ(box_->getRotation(), otherBox->getRotation()) << frame;
+        EXPECT_EQ(box_->getOpacity(), otherBox->getOpacity()) << frame;
+        EXPECT_EQ(box_->isVisible(), otherBox->isVisible()) << frame;
+        EXPECT_EQ(box_->getColor(), otherBox->getColor()) << frame;
+    }
+    // Two keys on one frame: the later one holds from it.
+    baked->gotoFrameAndPause(7);
+    EXPECT_EQ(box_->getPosition(), engine::Vec2(-4.0f, 2.0f));
+
+    // Worked out again after the keys changed, the frames follow the new keys.
+    engine::TimelineDef changed = def;
+    engine::Timeline::bakeFrames(changed);
+    ASSERT_EQ(changed.tracks[2].frames.size(), static_cast<std::size_t>(def.duration) + 1);
+    changed.tracks[2].keys = {key(0, 5.0f)};
+    engine::Timeline::bakeFrames(changed);
+    EXPECT_EQ(changed.tracks[2].frames[20].values[0], 5.0f);
 }
 
 TEST_F(TimelineTest, PausingTheNodePausesTheTimelineAndUnknownNamesAreLogged) {

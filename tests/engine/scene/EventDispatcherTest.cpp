@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,69 @@ TEST_F(EventDispatcherTest, NodeListenersFollowEveryChangeOfTheDrawOrder) {
         dispatcher().dispatchCustomEvent("e");
         EXPECT_EQ(log, c.heard) << c.what;
     }
+}
+
+// Pausing, resuming and cleaning up a node reach exactly the listeners tied to it, also after a
+// listener moved to another node inside a dispatch and after nodes without listeners were asked.
+TEST_F(EventDispatcherTest, ANodesOwnListenersFollowItsPauseResumeAndCleanup) {
+    auto* scene = engine::Scene::create();
+    engine::Director::getInstance().replaceScene(scene);
+    stepFrames(1);
+    engine::Node* first = engine::Node::create();
+    engine::Node* target = engine::Node::create();
+    engine::Node* quiet = engine::Node::create();
+    for (engine::Node* node : {first, target, quiet})
+        scene->addChild(node);
+    std::vector<std::string> log;
+    auto tied = [&](engine::Node* node, const std::string& name) {
+        auto* listener =
+            EventListenerCustom::create("e", [&log, name](EventCustom*) { log.push_back(name); });
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        return listener;
+    };
+    engine::RefPtr<EventListenerCustom> moving(tied(first, "moving"));
+    tied(first, "stay");
+    quiet->pause();  // no listener of its own: nobody else is paused
+    tied(target, "late");
+    target->pause();
+    bool moved = false;
+    dispatcher().addEventListenerWithFixedPriority(
+        EventListenerCustom::create("e",
+                                    [&](EventCustom*) {
+                                        if (moved)
+                                            return;
+                                        moved = true;
+                                        dispatcher().removeEventListener(moving.get());
+                                        dispatcher().addEventListenerWithSceneGraphPriority(
+                                            moving.get(), target);
+                                    }),
+        -1);
+    engine::AutoreleasePool::getInstance().drain();
+    auto hear = [&] {
+        log.clear();
+        dispatcher().dispatchCustomEvent("e");
+        std::sort(log.begin(), log.end());
+        return log;
+    };
+    using Heard = std::vector<std::string>;
+    // "moving" leaves the first node for the paused target.
+    EXPECT_EQ(hear(), (Heard{"stay"}));
+    EXPECT_EQ(hear(), (Heard{"stay"}));
+    target->resume();
+    EXPECT_EQ(hear(), (Heard{"late", "moving", "stay"}));
+    first->pause();
+    EXPECT_EQ(hear(), (Heard{"late", "moving"}));
+    target->pause();
+    EXPECT_EQ(hear(), (Heard{}));
+    target->resume();
+    first->resume();
+    quiet->resume();
+    EXPECT_EQ(hear(), (Heard{"late", "moving", "stay"}));
+    target->removeFromParentAndCleanup(true);
+    EXPECT_EQ(hear(), (Heard{"stay"}));
+    EXPECT_EQ(moving->referenceCount(), 1u);
+    first->removeFromParentAndCleanup(true);
+    EXPECT_EQ(hear(), (Heard{}));
 }
 
 class TouchRoutingTest : public EventDispatcherTest {

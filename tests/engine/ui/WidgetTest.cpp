@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -215,6 +217,59 @@ TEST_F(WidgetTest, TextIsMeasuredWithItsOutlineAndShadowAndAnyFontNameWorks) {
     plain->setString("");
     EXPECT_EQ(plain->getContentSize(), engine::Size());
     EXPECT_EQ(plain->getRenderedTexture(), nullptr);
+}
+
+// A run that draws nothing only measures its texts; the size is the picture's to the point, and
+// the picture, made when asked for, is the one a drawing run makes.
+TEST_F(WidgetTest, AMeasuredTextHasThePictureSizeAndMakesThePictureWhenAsked) {
+    struct Case {
+        const char* name;
+        std::string text;
+        float fontSize;
+        int outline;
+        bool shadow;
+        Vec2 shadowOffset;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "Floors 12", 24.0f, 0, false, Vec2()},
+        {"two lines", "Floors\n12", 30.0f, 0, false, Vec2()},
+        {"outline", "Best 1,234", 24.0f, 3, false, Vec2()},
+        {"outline and shadow", "Keys 7", 28.0f, 2, true, Vec2(4.0f, -2.5f)},
+        {"shadow up and left", "Go", 40.0f, 0, true, Vec2(-3.0f, 5.0f)},
+        {"empty", "", 24.0f, 2, true, Vec2(1.0f, 1.0f)},
+        {"too many lines", std::string(300, '\n') + "x", 24.0f, 0, false, Vec2()},
+    };
+    auto make = [](const Case& c) {
+        auto* text = engine::ui::Text::create("", "DFFN_Y8.TTC", c.fontSize);
+        if (c.outline > 0)
+            text->enableOutline(engine::Color4B(0, 0, 0, 255), c.outline);
+        if (c.shadow)
+            text->enableShadow(engine::Color4B(0, 0, 0, 128), c.shadowOffset);
+        text->setString(c.text);
+        return text;
+    };
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    for (const Case& c : cases) {
+        cache.setPixelsNeeded(true);
+        engine::ui::Text* drawn = make(c);
+        cache.setPixelsNeeded(false);
+        engine::ui::Text* measured = make(c);
+        engine::ui::Text* copy = dynamic_cast<engine::ui::Text*>(measured->clone());
+        EXPECT_EQ(measured->getContentSize(), drawn->getContentSize()) << c.name;
+        // The same text again keeps what it has.
+        measured->setString(c.text);
+        EXPECT_EQ(measured->getContentSize(), drawn->getContentSize()) << c.name;
+        const engine::Texture* expected = drawn->getRenderedTexture();
+        for (engine::ui::Text* text : {measured, copy}) {
+            const engine::Texture* picture = text->getRenderedTexture();
+            ASSERT_EQ(picture == nullptr, expected == nullptr) << c.name;
+            if (!picture)
+                continue;
+            EXPECT_EQ(picture->getContentSize(), measured->getContentSize()) << c.name;
+            EXPECT_EQ(picture->getPixels(), expected->getPixels()) << c.name;
+        }
+    }
+    cache.setPixelsNeeded(true);
 }
 
 // Sizes far beyond any screen, from a damaged layout or a slip in code, draw at the largest
