@@ -59,6 +59,11 @@ Role* Role::createByRandom(MyRoleControler* poControler, FollowControler* poFoll
                  poFollowControler);
 }
 
+Role* Role::createWithData(MyRoleControler* poControler, FollowControler* poFollowControler,
+                           const RoleData* poRoleData) {
+    return Build(poRoleData, poControler, poFollowControler);
+}
+
 Role* Role::Build(const RoleData* poRoleData, MyRoleControler* poControler,
                   FollowControler* poFollowControler) {
     Role* poRole = new (std::nothrow) Role(poRoleData, poControler, poFollowControler);
@@ -102,7 +107,9 @@ bool Role::init() {
         return false;
     }
 
+    _fBuiltScale = fScale;
     _poFigure = poFigure;
+    _fFigureScaleX = poFigure->getScaleX();
     addChild(_poFigure);
     _poTimeline = poTimeline;
     _poTimeline->retain();
@@ -124,14 +131,58 @@ bool Role::init() {
 
 void Role::onExit() {
     engine::Node::onExit();
+    ForgetControler();
+}
+
+void Role::ForgetControler() {
     _poRoleData = nullptr;
     _poControler = nullptr;
     _poFollowControler = nullptr;
-    _poFigure = nullptr;
-    if (_poTimeline) {
-        _poTimeline->release();
-        _poTimeline = nullptr;
+}
+
+bool Role::Reuse(const RoleData* poRoleData, MyRoleControler* poControler,
+                 FollowControler* poFollowControler) {
+    engine::PhysicsBody* poBody = getPhysicsBody();
+    if (!poRoleData || poRoleData->usID == 0 || getParent() || isRunning() || !_poFigure ||
+        !_poTimeline || !poBody) {
+        return false;
     }
+    _poRoleData = poRoleData;
+    _poControler = poControler;
+    _poFollowControler = poFollowControler;
+
+    // Blinks, rises and fades of the last life, and the figure's timeline (run again below).
+    stopAllActions();
+    _poFigure->stopAllActions();
+    setPosition(engine::Vec2());
+    setRotation(0.0f);
+    setScale(_fBuiltScale);
+    setLocalZOrder(0);
+    setVisible(true);
+    setOpacity(255);
+    setColor(engine::Color3B::white());
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+
+    _fSpeedBonus = 0.0f;
+    _sTeamPosition = _TEAM_POSITION_FREE;
+    _sHistoryIndex = 0;
+    _sCatchUp = 0;
+    _bNeedFollowerStart = false;
+    _bFacing = true;
+    _poFigure->setScaleX(_fFigureScaleX);
+    _poFigure->runAction(_poTimeline);
+    _eAction = RoleAction_None;
+    _iMoveState = RoleAction_Stand;
+    SetAction(RoleAction_Stand);
+    _iImmunity = _poRoleData->iImmunity;
+
+    poBody->setEnabled(true);
+    poBody->setGravityEnable(true);
+    poBody->setVelocity(engine::Vec2());
+    poBody->setAngularVelocity(0.0f);
+    BodyMask::Apply(poBody, BodyKind_FreeRole);
+    return true;
 }
 
 void Role::update(float fDx) {

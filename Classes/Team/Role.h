@@ -34,13 +34,34 @@ class Role : public engine::Node {
     // The same with a random owned role of the current theme for the partner kinds.
     static Role* createByRandom(MyRoleControler* poControler, FollowControler* poFollowControler,
                                 unsigned short usOriginMask);
+    // The same with a row already chosen (the team controller's pool draws first).
+    static Role* createWithData(MyRoleControler* poControler, FollowControler* poFollowControler,
+                                const RoleData* poRoleData);
 
     // Set-up after creation: figure, timeline, body.
     bool init() override;
     // The per-frame update, called by the team controller with the horizontal step in points.
     void update(float fDx) override;
-    // Clears the pointers to row, controller, buffer, figure and timeline.
+    // Clears the pointers to row, controller and buffer. The figure and its timeline stay with
+    // the role (it owns both), so that the team controller's pool can play it again.
     void onExit() override;
+
+    // An idle role of the pool (off every parent) made again as a new role of the row is: every
+    // state a run gives a role (team place, path, steering, animation, pushes, fades, tints,
+    // facing, actions, body motion and masks) back to where a new one starts. False, changing
+    // nothing, for a role still in a scene, without its figure or body, or of another row.
+    bool Reuse(const RoleData* poRoleData, MyRoleControler* poControler,
+               FollowControler* poFollowControler);
+    // The controller is going away while the role lives on elsewhere (carried by a holder):
+    // the role forgets it and its buffer, as it would on leaving the stage.
+    void ForgetControler();
+    // Kept by the team controller's pool (which holds one reference) or not.
+    void SetPooled(bool bPooled) { _bPooled = bPooled; }
+    // Held by the pool alone: a role that would have been destroyed without the pool. It takes
+    // part in nothing until the pool plays it again.
+    bool IsIdleInPool() const { return _bPooled && referenceCount() == 1; }
+    // The role scale its body's box was made for.
+    float GetBuiltScale() const { return _fBuiltScale; }
 
     // -1 free, 0 leader, n >= 1 the n-th follower, -2 dying; sets the matching masks.
     void SetTeamPosition(short sTeamPosition);
@@ -122,4 +143,8 @@ class Role : public engine::Node {
     // Retained while the role holds it.
     engine::Timeline* _poTimeline = nullptr;
     bool _bNeedFollowerStart = false;
+    bool _bPooled = false;
+    float _fBuiltScale = 1.0f;
+    // The figure's own horizontal scale as its layout builds it (facing changes it).
+    float _fFigureScaleX = 1.0f;
 };

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Game/AllocStacks.h"
 #include "bench/Game/PlainShaft.h"
 #include "bench/Game/PlayArea.h"
 #include "bench/Game/StepTrace.h"
@@ -44,15 +45,24 @@ std::size_t g_uAllocations = 0;
 }  // namespace
 
 extern "C" void* malloc(std::size_t size) {
-    ++g_uAllocations;
+    if (!AllocStacks::InHook()) {
+        ++g_uAllocations;
+        AllocStacks::Record(size);
+    }
     return __libc_malloc(size);
 }
 extern "C" void* calloc(std::size_t count, std::size_t size) {
-    ++g_uAllocations;
+    if (!AllocStacks::InHook()) {
+        ++g_uAllocations;
+        AllocStacks::Record(count * size);
+    }
     return __libc_calloc(count, size);
 }
 extern "C" void* realloc(void* p, std::size_t size) {
-    ++g_uAllocations;
+    if (!AllocStacks::InHook()) {
+        ++g_uAllocations;
+        AllocStacks::Record(size);
+    }
     return __libc_realloc(p, size);
 }
 extern "C" void free(void* p) {
@@ -159,11 +169,19 @@ void BM_GameStep(benchmark::State& roState) {
     roFigures.vecGamePhysics.reserve(TIMED_STEPS);
     std::size_t uAllocations = 0;
     int iContactsBefore = oArea.ContactCallbacks();
+    // GAME_BENCH_STACKS=1: the call stacks of every allocation in the timed steps.
+    bool bStacks = AllocStacks::Wanted();
+    if (bStacks)
+        AllocStacks::Prepare();
     for (auto _ : roState) {
         std::size_t uBefore = g_uAllocations;
+        if (bStacks)
+            AllocStacks::Start();
         Clock::time_point oStart = Clock::now();
         oArea.Step();
         Clock::time_point oEnd = Clock::now();
+        if (bStacks)
+            AllocStacks::Stop();
         std::size_t uInStep = g_uAllocations - uBefore;
         uAllocations += uInStep;
         roFigures.iGameStepsWithAllocations += uInStep > 0 ? 1 : 0;
@@ -174,6 +192,10 @@ void BM_GameStep(benchmark::State& roState) {
         roFigures.dMeanTeam += static_cast<double>(oArea.TeamSize());
     }
     roFigures.dMeanTeam /= static_cast<double>(roState.iterations());
+    if (bStacks) {
+        std::string szTitle = "team " + std::to_string(iTeam);
+        AllocStacks::Print(szTitle.c_str());
+    }
     double dSteps = static_cast<double>(roState.iterations());
     roFigures.dGameAllocations = static_cast<double>(uAllocations) / dSteps;
     roFigures.dGameContacts = (oArea.ContactCallbacks() - iContactsBefore) / dSteps;
