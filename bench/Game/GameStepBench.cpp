@@ -126,7 +126,7 @@ StepTrace& TraceOf(int iTeam) {
         oArea.StartRecording(poTrace.get(), CHECKED_STEPS);
         for (int i = 0; i < TIMED_STEPS; ++i) {
             oArea.Step();
-            if (bWatch && (i % 60 == 0 || !oArea.IsPlaying()))
+            if (bWatch && (i % 60 == 0 || !oArea.IsPlaying() || std::getenv("GAME_BENCH_FINE")))
                 std::printf("recorded step %d: %s\n", i, oArea.Fingerprint().c_str());
             roFigures.bPlayedThrough = roFigures.bPlayedThrough && oArea.IsPlaying();
             if (!oArea.IsPlaying())
