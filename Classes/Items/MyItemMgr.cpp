@@ -271,6 +271,21 @@ Segment* MyItemMgr::LinkSegmentItem(engine::Node* poParent, SegmentType eType, i
     return poSegment->Play(poParent, iLevel) ? poSegment : nullptr;
 }
 
+void MyItemMgr::PrepareSegmentItem() {
+    for (const auto& roEntry : MySegmentDataMgr::GetInstance()->GetDataMap()) {
+        SegmentData* poData = roEntry.second;
+        if (!poData || poData->eSegmentType == SegmentType_None)
+            continue;
+        auto& rmapPool =
+            poData->eSegmentType == SegmentType_Wall ? _mapWallSegment : _mapRoadSegment;
+        std::vector<Segment*>& rvecList = rmapPool[poData->usID];
+        if (!rvecList.empty())
+            continue;
+        if (Segment* poNew = Segment::Create(poData))
+            rvecList.push_back(poNew);
+    }
+}
+
 void MyItemMgr::ClearSegmentItem() {
     _bFreeing = true;
     for (auto& roEntry : _mapWallSegment)

@@ -70,6 +70,11 @@ class MyItemMgr {
     MyItem* GetFreeTrapItem(TrapPosition ePosition, int iLevel);
     Segment* GetFreeSegmentItem(SegmentType eType, int iLevel);
 
+    // Builds an idle segment of every row of the segment table that has none in its pool yet,
+    // so that no segment is built inside a game step when its row first comes up. Draws
+    // nothing; a row that cannot be built is skipped (logged by the segment).
+    void PrepareSegmentItem();
+
     // Each destroys every item of its pool and empties it.
     void ClearSegmentItem();
     void ClearOriginItem();

@@ -110,6 +110,8 @@ void SegmentControler::OnEventGameStateChange(engine::EventCustom* poEvent) {
         return;
     ClearWallSegment();
     ClearRoadSegment();
+    // A load point: every row's first segment is built now, not inside a step.
+    MyItemMgr::GetInstance()->PrepareSegmentItem();
     InitWallSegment();
     InitRoadSegment();
 }
@@ -125,6 +127,7 @@ void SegmentControler::OnEventThemeChange(engine::EventCustom*) {
     // next run would find no band for its levels.
     MyLevelDataMgr::GetInstance()->InitCache();
     MyPlayerDataMgr::GetInstance()->SetEnergy(MySetUp::_ENERGY_INIT);
+    MyItemMgr::GetInstance()->PrepareSegmentItem();
     InitWallSegment();
     InitRoadSegment();
 }
