@@ -279,10 +279,14 @@ void MyItemMgr::PrepareSegmentItem() {
         auto& rmapPool =
             poData->eSegmentType == SegmentType_Wall ? _mapWallSegment : _mapRoadSegment;
         std::vector<Segment*>& rvecList = rmapPool[poData->usID];
-        if (!rvecList.empty())
-            continue;
-        if (Segment* poNew = Segment::Create(poData))
+        std::size_t uWanted = poData->eSegmentType == SegmentType_Wall ? _PREPARED_WALL_SEGMENTS
+                                                                      : _PREPARED_ROAD_SEGMENTS;
+        while (rvecList.size() < uWanted) {
+            Segment* poNew = Segment::Create(poData);
+            if (!poNew)
+                break;
             rvecList.push_back(poNew);
+        }
     }
 }
 

@@ -70,10 +70,14 @@ class MyItemMgr {
     MyItem* GetFreeTrapItem(TrapPosition ePosition, int iLevel);
     Segment* GetFreeSegmentItem(SegmentType eType, int iLevel);
 
-    // Builds an idle segment of every row of the segment table that has none in its pool yet,
-    // so that no segment is built inside a game step when its row first comes up. Draws
+    // Fills the pool of every row of the segment table up to a few segments, so that none is
+    // built inside a game step when its row first comes up or shows twice on the screen. Draws
     // nothing; a row that cannot be built is skipped (logged by the segment).
     void PrepareSegmentItem();
+    // How many segments of a row PrepareSegmentItem makes sure of: the short walls often show
+    // three of a row at once in the first levels, floors two.
+    static constexpr std::size_t _PREPARED_WALL_SEGMENTS = 3;
+    static constexpr std::size_t _PREPARED_ROAD_SEGMENTS = 2;
 
     // Each destroys every item of its pool and empties it.
     void ClearSegmentItem();

@@ -187,13 +187,18 @@ TEST_F(SegmentControlerTest, ASegmentWithoutHeightIsEndedAndTheFillTriesAgainNex
     EXPECT_EQ(_poControler->GetRoadLayer()->getChildrenCount(), 0u);
     EXPECT_EQ(oLog.count("adds no height"), 2u);
     EXPECT_EQ(_poControler->GetNextRoadLevel(), -2);
+    // The refused segments are ended and played again at the next try: the row's pool holds
+    // what the load point prepared, all idle, and does not grow with the tries.
     const auto& rmapRoads = MyItemMgr::GetInstance()->GetRoadSegmentMap();
     ASSERT_EQ(rmapRoads.size(), 1u);
-    EXPECT_EQ(rmapRoads.begin()->second.size(), 1u);
-    EXPECT_FALSE(rmapRoads.begin()->second[0]->IsInPlay());
+    const std::vector<Segment*>& rvecFlat = rmapRoads.begin()->second;
+    EXPECT_EQ(rvecFlat.size(), MyItemMgr::_PREPARED_ROAD_SEGMENTS);
+    for (Segment* poFlat : rvecFlat)
+        EXPECT_FALSE(poFlat->IsInPlay());
     Play();
     Step(3);
     EXPECT_EQ(oLog.count("adds no height"), 5u);
+    EXPECT_EQ(rvecFlat.size(), MyItemMgr::_PREPARED_ROAD_SEGMENTS);
     EXPECT_TRUE(CoversScreen(_poControler->GetWallQueue(), SCREEN_TOP, SPAWN_LINE));
 }
 
