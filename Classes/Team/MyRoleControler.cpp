@@ -216,6 +216,31 @@ void MyRoleControler::KeepInPool(Role* poRole, const RoleData* poRoleData) {
     _vecRolePool.push_back(PooledRole{poRole, poRoleData});
 }
 
+void MyRoleControler::PrepareRolePool() {
+    float fScale = MyPlayerDataMgr::GetInstance()->_fRoleScale;
+    for (std::size_t i = 0; i < _vecRolePool.size(); ++i) {
+        Role* poRole = _vecRolePool[i].poRole;
+        if (IsIdle(poRole) && poRole->GetBuiltScale() != fScale) {
+            poRole->SetPooled(false);
+            poRole->release();
+            _vecRolePool.erase(_vecRolePool.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+        }
+    }
+    for (const auto& roEntry : MyRoleDataMgr::GetInstance()->GetDataMap()) {
+        const RoleData* poRoleData = roEntry.second;
+        if (!poRoleData || poRoleData->usID == 0 || _vecRolePool.size() >= _ROLE_POOL_CEILING)
+            continue;
+        bool bHeld = std::any_of(
+            _vecRolePool.begin(), _vecRolePool.end(),
+            [poRoleData](const PooledRole& roPooled) { return roPooled.poRoleData == poRoleData; });
+        if (bHeld)
+            continue;
+        if (Role* poRole = Role::createWithData(this, &_oFollowControler, poRoleData))
+            KeepInPool(poRole, poRoleData);
+    }
+}
+
 void MyRoleControler::ReleaseRolePool() {
     std::vector<PooledRole> vecPool;
     vecPool.swap(_vecRolePool);
@@ -340,6 +365,8 @@ void MyRoleControler::OnEventGameStateChange(engine::EventCustom* poEvent) {
             _oFollowControler.ResetIndex();
             SetFirstRole(
                 static_cast<unsigned short>(MyPlayerDataMgr::GetInstance()->_iLastSelRoleID));
+            // After the first role, which takes its own row's place in the pool.
+            PrepareRolePool();
             break;
         case GameState_Start:
             RegistEventControlUpdate();

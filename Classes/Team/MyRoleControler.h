@@ -83,6 +83,10 @@ class MyRoleControler : public engine::Node {
     Role* GetPooledRole(std::size_t i) const { return _vecRolePool[i].poRole; }
     // Destroys the idle roles of the pool and forgets the rest.
     void ReleaseRolePool();
+    // A load point (a new run): the idle roles made for another role scale go, and every row of
+    // the role table without a role in the pool gets one, so that no role's figure is built
+    // inside a game step when its row first joins. Draws nothing.
+    void PrepareRolePool();
 
     // Points per second, negative to the left.
     float _fVelocity = 0.0f;
