@@ -167,21 +167,19 @@ void BM_GameStep(benchmark::State& roState) {
     roFigures.vecGame.reserve(TIMED_STEPS);
     roFigures.vecGamePhysics.clear();
     roFigures.vecGamePhysics.reserve(TIMED_STEPS);
-    std::size_t uAllocations = 0;
-    int iContactsBefore = oArea.ContactCallbacks();
     // GAME_BENCH_STACKS=1: the call stacks of every allocation in the timed steps.
     bool bStacks = AllocStacks::Wanted();
-    if (bStacks)
+    if (bStacks) {
         AllocStacks::Prepare();
+        AllocStacks::Start();
+    }
+    std::size_t uAllocations = 0;
+    int iContactsBefore = oArea.ContactCallbacks();
     for (auto _ : roState) {
         std::size_t uBefore = g_uAllocations;
-        if (bStacks)
-            AllocStacks::Start();
         Clock::time_point oStart = Clock::now();
         oArea.Step();
         Clock::time_point oEnd = Clock::now();
-        if (bStacks)
-            AllocStacks::Stop();
         std::size_t uInStep = g_uAllocations - uBefore;
         uAllocations += uInStep;
         roFigures.iGameStepsWithAllocations += uInStep > 0 ? 1 : 0;
@@ -193,6 +191,7 @@ void BM_GameStep(benchmark::State& roState) {
     }
     roFigures.dMeanTeam /= static_cast<double>(roState.iterations());
     if (bStacks) {
+        AllocStacks::Stop();
         std::string szTitle = "team " + std::to_string(iTeam);
         AllocStacks::Print(szTitle.c_str());
     }

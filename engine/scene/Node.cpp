@@ -218,20 +218,25 @@ const std::vector<Node*>& Node::getChildren() const {
 void Node::sortChildren() const {
     if (childrenSorted_)
         return;
-    // Insertion sort: the children are nearly in order (one added or moved since the last
-    // sort), and unlike std::stable_sort it needs no buffer from the heap. Arrival numbers are
-    // unique, so the order is total and the same as a stable sort's.
+    // (z-order, arrival) is a strict order, so every sort gives the same result. Children are
+    // mostly in order already (one added or moved since the last sort): an insertion sort is
+    // linear then and, unlike std::stable_sort, takes no buffer from the heap.
     auto before = [](const Node* a, const Node* b) {
         if (a->localZOrder_ != b->localZOrder_)
             return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     };
-    for (std::size_t i = 1; i < children_.size(); ++i) {
-        Node* moving = children_[i];
-        std::size_t at = i;
-        for (; at > 0 && before(moving, children_[at - 1]); --at)
-            children_[at] = children_[at - 1];
-        children_[at] = moving;
+    constexpr std::size_t kInsertionSortLimit = 64;
+    if (children_.size() > kInsertionSortLimit) {
+        std::sort(children_.begin(), children_.end(), before);
+    } else {
+        for (std::size_t i = 1; i < children_.size(); ++i) {
+            Node* child = children_[i];
+            std::size_t at = i;
+            for (; at > 0 && before(child, children_[at - 1]); --at)
+                children_[at] = children_[at - 1];
+            children_[at] = child;
+        }
     }
     childrenSorted_ = true;
 }
