@@ -280,7 +280,7 @@ void MyItemMgr::PrepareSegmentItem() {
             poData->eSegmentType == SegmentType_Wall ? _mapWallSegment : _mapRoadSegment;
         std::vector<Segment*>& rvecList = rmapPool[poData->usID];
         std::size_t uWanted = poData->eSegmentType == SegmentType_Wall ? _PREPARED_WALL_SEGMENTS
-                                                                      : _PREPARED_ROAD_SEGMENTS;
+                                                                       : _PREPARED_ROAD_SEGMENTS;
         while (rvecList.size() < uWanted) {
             Segment* poNew = Segment::Create(poData);
             if (!poNew)

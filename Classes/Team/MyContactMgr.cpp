@@ -9,11 +9,11 @@
 #include "Classes/Team/NodeTag.h"
 #include "Classes/Team/Role.h"
 #include "Classes/World/WalkArea.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 MyContactMgr* MyContactMgr::_poInstance = nullptr;
 

@@ -236,8 +236,14 @@ void MyRoleControler::PrepareRolePool() {
             [poRoleData](const PooledRole& roPooled) { return roPooled.poRoleData == poRoleData; });
         if (bHeld)
             continue;
-        if (Role* poRole = Role::createWithData(this, &_oFollowControler, poRoleData))
-            KeepInPool(poRole, poRoleData);
+        Role* poRole = Role::createWithData(this, &_oFollowControler, poRoleData);
+        if (!poRole)
+            continue;
+        // Idle until it joins (Reuse runs its figure's timeline again): the frame's action walk
+        // does not carry it meanwhile.
+        if (poRole->GetFigure())
+            poRole->GetFigure()->stopAllActions();
+        KeepInPool(poRole, poRoleData);
     }
 }
 

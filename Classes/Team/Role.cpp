@@ -12,10 +12,10 @@
 #include "Classes/Team/FollowControler.h"
 #include "Classes/Team/MyRoleControler.h"
 #include "Classes/Team/NodeTag.h"
-#include "engine/scene/Action.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Action.h"
 
 float Role::POSITION_LEFT_BOUND = -1.0f;
 float Role::POSITION_RIGHT_BOUND = -1.0f;
