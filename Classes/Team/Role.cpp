@@ -35,6 +35,14 @@ const std::string* AnimationOf(RoleAction eAction) {
     }
 }
 
+// A retained copy of a prototype, or null.
+engine::Action* KeptCopy(const engine::Action* poPrototype) {
+    engine::Action* poCopy = poPrototype ? poPrototype->clone() : nullptr;
+    if (poCopy)
+        poCopy->retain();
+    return poCopy;
+}
+
 }  // namespace
 
 Role::Role(const RoleData* poRoleData, MyRoleControler* poControler,
@@ -46,6 +54,10 @@ Role::Role(const RoleData* poRoleData, MyRoleControler* poControler,
 Role::~Role() {
     if (_poTimeline)
         _poTimeline->release();
+    for (engine::Action* poAction : {_poShineAnim, _poFlyAnim, _poDisappearAnim}) {
+        if (poAction)
+            poAction->release();
+    }
 }
 
 Role* Role::create(MyRoleControler* poControler, FollowControler* poFollowControler,
@@ -118,6 +130,11 @@ bool Role::init() {
     _iMoveState = RoleAction_Stand;
     SetAction(RoleAction_Stand);
     _iImmunity = _poRoleData->iImmunity;
+
+    MySetUp::GetInstance();
+    _poShineAnim = KeptCopy(MySetUp::_ROLE_SHINE_ANIM);
+    _poFlyAnim = KeptCopy(MySetUp::_ROLE_FLY_ANIM);
+    _poDisappearAnim = KeptCopy(MySetUp::_ROLE_DISAPPEAR_ANIM);
 
     poBody->setDynamic(true);
     poBody->setGravityEnable(true);
@@ -406,11 +423,18 @@ void Role::OnHitDead(DeadAnimType eDeadAnimType) {
         removeFromParentAndCleanup(true);
 }
 
+void Role::RunOwn(engine::Action* poAction) {
+    if (!poAction)
+        return;
+    if (poAction->getTarget())
+        stopAction(poAction);
+    runAction(poAction);
+}
+
 void Role::OnHitDead_Shine() {
-    MySetUp::GetInstance();
     setCascadeOpacityEnabled(true);
-    if (MySetUp::_ROLE_SHINE_ANIM)
-        runAction(MySetUp::_ROLE_SHINE_ANIM->clone());
+    // A role blinking already blinks again from the start.
+    RunOwn(_poShineAnim);
 }
 
 void Role::BecomeDying(const engine::Vec2& oVelocity) {
@@ -426,12 +450,9 @@ void Role::OnHitDead_GoHeaven() {
     BecomeDying(engine::Vec2());
     if (_poControler)
         _poControler->RemoveRole(this);
-    MySetUp::GetInstance();
     setCascadeOpacityEnabled(true);
-    if (MySetUp::_ROLE_FLY_ANIM)
-        runAction(MySetUp::_ROLE_FLY_ANIM->clone());
-    if (MySetUp::_ROLE_DISAPPEAR_ANIM)
-        runAction(MySetUp::_ROLE_DISAPPEAR_ANIM->clone());
+    RunOwn(_poFlyAnim);
+    RunOwn(_poDisappearAnim);
 }
 
 void Role::OnHitDead_Move(const engine::Vec2& oVelocity) {

@@ -6,8 +6,9 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+class Action;
 class Timeline;
-}
+}  // namespace engine
 struct RoleData;
 struct FollowRecord;
 class FollowControler;
@@ -127,6 +128,8 @@ class Role : public engine::Node {
     void PlayAction(RoleAction eAction, const char* szFailFormat);
     // The common start of every way of dying: any push given back, out of physics' control.
     void BecomeDying(const engine::Vec2& oVelocity);
+    // Runs one of the role's own effects from its start (stopped first if it still runs).
+    void RunOwn(engine::Action* poAction);
 
     const RoleData* _poRoleData = nullptr;
     MyRoleControler* _poControler = nullptr;
@@ -143,6 +146,12 @@ class Role : public engine::Node {
     // Retained while the role holds it.
     engine::Timeline* _poTimeline = nullptr;
     bool _bNeedFollowerStart = false;
+    // The role's own copies of the blink, rise and fade prototypes, made with it and played
+    // again in every life, so that no effect is built inside a step; retained, null without a
+    // prototype.
+    engine::Action* _poShineAnim = nullptr;
+    engine::Action* _poFlyAnim = nullptr;
+    engine::Action* _poDisappearAnim = nullptr;
     bool _bPooled = false;
     float _fBuiltScale = 1.0f;
     // The figure's own horizontal scale as its layout builds it (facing changes it).

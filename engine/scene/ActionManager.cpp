@@ -28,6 +28,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         std::unique_ptr<TargetActions> made;
         if (spare_.empty()) {
             made = std::make_unique<TargetActions>();
+            // Room for the few actions a node runs at once, whichever node a spare entry
+            // serves next.
+            made->actions.reserve(kActionsPerTarget);
         } else {
             made = std::move(spare_.back());
             spare_.pop_back();

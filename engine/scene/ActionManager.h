@@ -50,6 +50,7 @@ class ActionManager {
     // for everything removed since the last one.
     void tidy();
 
+    static constexpr std::size_t kActionsPerTarget = 4;
     using Map = std::unordered_map<const Node*, TargetActions*>;
     // Takes the target out of the map, keeping its node for the next target.
     void forget(Map::iterator it);
