@@ -78,7 +78,12 @@ long Seed() {
     return szSeed ? std::atol(szSeed) : DEFAULT_SEED;
 }
 // Twenty seconds of play: the team assembled, the pools of the first levels warm.
-const int WARM_UP_STEPS = 1200;
+// GAME_BENCH_WARM_UP=N plays N steps first instead (pools reach their sizes over a longer run).
+int WarmUpSteps() {
+    const char* szSteps = std::getenv("GAME_BENCH_WARM_UP");
+    return szSteps ? std::atoi(szSteps) : 1200;
+}
+const int WARM_UP_STEPS = WarmUpSteps();
 const int CHECKED_STEPS = 600;
 const int TIMED_STEPS = 2400;
 // Points, after one step from the same places: roles piled on one another are pushed apart
