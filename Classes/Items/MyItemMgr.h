@@ -79,6 +79,11 @@ class MyItemMgr {
     static constexpr std::size_t _PREPARED_WALL_SEGMENTS = 3;
     static constexpr std::size_t _PREPARED_ROAD_SEGMENTS = 2;
 
+    // A load point (a new run): every pool a run may reach for the first time inside a step gets
+    // an idle item if it has none: a death effect of each kind, a rescue effect, a pair of keys,
+    // a partner of each partner row of the theme and the theme's treasure. Draws nothing.
+    void PrepareRunItem();
+
     // Each destroys every item of its pool and empties it.
     void ClearSegmentItem();
     void ClearOriginItem();
