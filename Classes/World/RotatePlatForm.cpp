@@ -46,19 +46,23 @@ void RotatePlatForm::OnLeaderLeave(Role* poRole) {
 
 void RotatePlatForm::Play(int iSegmentLevel) {
     WalkArea::Play(iSegmentLevel);
-    // A spin starts from the piece's angle, so the pieces go on from where they stopped.
     const std::vector<engine::Node*>& roPieces = getChildren();
-    for (std::size_t i = 0; i < roPieces.size() && i < _vecSpins.size(); ++i) {
-        if (_vecSpins[i] && !_vecSpins[i]->getTarget())
-            roPieces[i]->runAction(_vecSpins[i]);
+    if (!_bSpinning) {
+        // The first play starts the spins; from then on they pause and resume with the
+        // platform, so playing again registers nothing new.
+        _bSpinning = true;
+        for (std::size_t i = 0; i < roPieces.size() && i < _vecSpins.size(); ++i) {
+            if (_vecSpins[i])
+                roPieces[i]->runAction(_vecSpins[i]);
+        }
+        return;
     }
+    for (engine::Node* poPiece : roPieces)
+        poPiece->resume();
 }
 
 void RotatePlatForm::Done() {
     WalkArea::Done();
-    const std::vector<engine::Node*>& roPieces = getChildren();
-    for (std::size_t i = 0; i < roPieces.size() && i < _vecSpins.size(); ++i) {
-        if (_vecSpins[i])
-            roPieces[i]->stopAction(_vecSpins[i]);
-    }
+    for (engine::Node* poPiece : getChildren())
+        poPiece->pause();
 }

@@ -23,9 +23,9 @@ class RotatePlatForm : public WalkArea {
     void OnLeaderHit(Role* poRole) override;
     // Takes back every push the leader gathered.
     void OnLeaderLeave(Role* poRole) override;
-    // The pieces spin while the segment is in play and stand still while it is idle: each
-    // piece's spin runs from Play to Done only, so an idle platform (a pool holds many) costs
-    // the frame's action walk nothing.
+    // The pieces spin while the segment is in play and stand still while it is idle. The spins
+    // start at the first play, so a platform prepared in a pool and not played yet costs the
+    // frame's action walk nothing.
     void Play(int iSegmentLevel) override;
     void Done() override;
 
@@ -37,4 +37,5 @@ class RotatePlatForm : public WalkArea {
     int _iPieceCount = 0;
     // One spin per piece, in the order of the children, made once and played again; retained.
     std::vector<engine::Action*> _vecSpins;
+    bool _bSpinning = false;
 };
