@@ -127,7 +127,10 @@ void SegmentControler::OnEventThemeChange(engine::EventCustom*) {
     // next run would find no band for its levels.
     MyLevelDataMgr::GetInstance()->InitCache();
     MyPlayerDataMgr::GetInstance()->SetEnergy(MySetUp::_ENERGY_INIT);
+    // A theme is picked in the menu and the run starts without another wait: the new theme's
+    // pools are prepared here.
     MyItemMgr::GetInstance()->PrepareSegmentItem();
+    MyItemMgr::GetInstance()->PrepareRunItem();
     InitWallSegment();
     InitRoadSegment();
 }

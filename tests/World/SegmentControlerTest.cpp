@@ -6,13 +6,19 @@
 #include <cstdlib>
 
 #include "Classes/Data/LevelData.h"
+#include "Classes/Data/MyOriginDataMgr.h"
 #include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MySegmentDataMgr.h"
 #include "Classes/Data/MySetUp.h"
+#include "Classes/Data/MyThemeDataMgr.h"
+#include "Classes/Data/OriginData.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
+#include "Classes/Items/DeadAnim.h"
 #include "Classes/Items/MyItemMgr.h"
 #include "Classes/World/EmptySegment.h"
 #include "Classes/World/RoadSegment.h"
+#include "engine/io/FileUtils.h"
 #include "tests/World/ShaftChecks.h"
 #include "tests/World/ShaftFixture.h"
 #include "tests/support/LogCapture.h"
@@ -177,6 +183,34 @@ TEST_F(SegmentControlerTest, AFullStackStopsTheFillForTheStepAndReturnsTheRefuse
     EXPECT_EQ(oLog.count("MyQueue PushData Full"), 5u);
     EXPECT_EQ(_poControler->GetWallLayer()->getChildrenCount(), 30u);
     EXPECT_TRUE(CoversScreen(_poControler->GetRoadQueue(), SCREEN_TOP, SPAWN_LINE));
+}
+
+// A theme picked in the menu starts the next run without another wait: the theme change itself
+// prepares the new theme's pools: every segment row to its count and the run's first items.
+TEST_F(SegmentControlerTest, AThemeChangePreparesTheNewThemesPools) {
+    BuildWorld();
+    ChangeTheme(ThemeType_2);
+    MyItemMgr* poItems = MyItemMgr::GetInstance();
+    for (const auto& roEntry : MySegmentDataMgr::GetInstance()->GetDataMap()) {
+        SegmentData* poRow = roEntry.second;
+        // The fixture's table names a layout it does not have, for the failure tests.
+        if (!engine::FileUtils::getInstance().isFileExist(poRow->strPath))
+            continue;
+        bool bWall = poRow->eSegmentType == SegmentType_Wall;
+        const auto& rmapPool = bWall ? poItems->GetWallSegmentMap() : poItems->GetRoadSegmentMap();
+        ASSERT_EQ(rmapPool.count(roEntry.first), 1u) << roEntry.first;
+        EXPECT_GE(rmapPool.at(roEntry.first).size(),
+                  bWall ? MyItemMgr::_PREPARED_WALL_SEGMENTS : MyItemMgr::_PREPARED_ROAD_SEGMENTS);
+    }
+    EXPECT_EQ(poItems->GetDeadAnimList(DeadAnimType_Fire).size(), 1u);
+    ASSERT_NE(poItems->GetTreasureItem(), nullptr);
+    EXPECT_EQ(static_cast<FakeSurprise*>(poItems->GetTreasureItem())->_usRowID,
+              MyThemeDataMgr::GetInstance()->GetCurrentData()->usTreasureOriginID);
+    for (const auto& roEntry : poItems->GetOriginMap()) {
+        EXPECT_TRUE(MyOriginDataMgr::GetInstance()->GetData(roEntry.first)->eThemeType &
+                    ThemeType_2)
+            << roEntry.first;
+    }
 }
 
 TEST_F(SegmentControlerTest, ASegmentWithoutHeightIsEndedAndTheFillTriesAgainNextStep) {
