@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Data/MyOriginDataMgr.h"
+#include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MySegmentDataMgr.h"
 #include "Classes/Data/MyThemeDataMgr.h"
 #include "Classes/Data/MyTrapDataMgr.h"
@@ -271,6 +272,65 @@ Segment* MyItemMgr::LinkSegmentItem(engine::Node* poParent, SegmentType eType, i
     return poSegment->Play(poParent, iLevel) ? poSegment : nullptr;
 }
 
+void MyItemMgr::PrepareRunItem() {
+    for (int i = 0; i < _DEAD_ANIM_KINDS; ++i) {
+        if (_vecDeadAnim[i].empty()) {
+            if (DeadAnim* poAnim = DeadAnim::create(DEAD_ANIM_KINDS[i]))
+                _vecDeadAnim[i].push_back(poAnim);
+        }
+    }
+    if (_vecNinjaAnim.empty()) {
+        if (NinjaAnim* poAnim = NinjaAnim::create())
+            _vecNinjaAnim.push_back(poAnim);
+    }
+    // Keys come in pairs.
+    while (_pfnCreateMoney && _vecMoney.size() < 2) {
+        MyItem* poKey = _pfnCreateMoney();
+        if (!poKey)
+            break;
+        _vecMoney.push_back(poKey);
+    }
+    int iTheme = MyPlayerDataMgr::GetInstance()->_eThemeType;
+    for (const auto& roEntry : MyOriginDataMgr::GetInstance()->GetDataMap()) {
+        OriginData* poData = roEntry.second;
+        if (!_pfnCreateOrigin || !poData || poData->usID == 0 || !(poData->eThemeType & iTheme))
+            continue;
+        std::vector<MyItem*>& rvecList = _mapOrigin[poData->usID];
+        if (rvecList.empty()) {
+            if (MyItem* poPartner = _pfnCreateOrigin(poData))
+                rvecList.push_back(poPartner);
+        }
+    }
+    if (!_poTreasure && _pfnCreateTreasure) {
+        ThemeData* poTheme = MyThemeDataMgr::GetInstance()->GetCurrentData();
+        if (poTheme && poTheme->usTreasureOriginID != 0) {
+            OriginData* poData =
+                MyOriginDataMgr::GetInstance()->GetData(poTheme->usTreasureOriginID);
+            if (poData && poData->usID != 0)
+                _poTreasure = _pfnCreateTreasure(poData);
+        }
+    }
+}
+
+void MyItemMgr::PrepareSegmentItem() {
+    for (const auto& roEntry : MySegmentDataMgr::GetInstance()->GetDataMap()) {
+        SegmentData* poData = roEntry.second;
+        if (!poData || poData->eSegmentType == SegmentType_None)
+            continue;
+        auto& rmapPool =
+            poData->eSegmentType == SegmentType_Wall ? _mapWallSegment : _mapRoadSegment;
+        std::vector<Segment*>& rvecList = rmapPool[poData->usID];
+        std::size_t uWanted = poData->eSegmentType == SegmentType_Wall ? _PREPARED_WALL_SEGMENTS
+                                                                       : _PREPARED_ROAD_SEGMENTS;
+        while (rvecList.size() < uWanted) {
+            Segment* poNew = Segment::Create(poData);
+            if (!poNew)
+                break;
+            rvecList.push_back(poNew);
+        }
+    }
+}
+
 void MyItemMgr::ClearSegmentItem() {
     _bFreeing = true;
     for (auto& roEntry : _mapWallSegment)
@@ -411,6 +471,7 @@ void MyItemMgr::OnEventGameStateChange(engine::EventCustom* poEvent) {
             // nothing left paused by an earlier pause or result.
             ReleaseNinjaAnim();
             ResumeItems();
+            PrepareRunItem();
             break;
         case GameState_EndPause:
         case GameState_Pause:

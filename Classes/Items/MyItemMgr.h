@@ -70,6 +70,20 @@ class MyItemMgr {
     MyItem* GetFreeTrapItem(TrapPosition ePosition, int iLevel);
     Segment* GetFreeSegmentItem(SegmentType eType, int iLevel);
 
+    // Fills the pool of every row of the segment table up to a few segments, so that none is
+    // built inside a game step when its row first comes up or shows twice on the screen. Draws
+    // nothing; a row that cannot be built is skipped (logged by the segment).
+    void PrepareSegmentItem();
+    // How many segments of a row PrepareSegmentItem makes sure of: the short walls often show
+    // three of a row at once in the first levels, floors two.
+    static constexpr std::size_t _PREPARED_WALL_SEGMENTS = 3;
+    static constexpr std::size_t _PREPARED_ROAD_SEGMENTS = 2;
+
+    // A load point (a new run): every pool a run may reach for the first time inside a step gets
+    // an idle item if it has none: a death effect of each kind, a rescue effect, a pair of keys,
+    // a partner of each partner row of the theme and the theme's treasure. Draws nothing.
+    void PrepareRunItem();
+
     // Each destroys every item of its pool and empties it.
     void ClearSegmentItem();
     void ClearOriginItem();

@@ -43,10 +43,12 @@ void Surprise_Ghost::DropCaptives() {
     engine::Node* poHands = GetCatchNode();
     if (!poHands)
         return;
-    std::vector<engine::Node*> vecChildren = poHands->getChildren();
-    for (engine::Node* poChild : vecChildren) {
-        if (dynamic_cast<Role*>(poChild))
-            poChild->removeFromParentAndCleanup(true);
+    // From the last child down: removing one leaves those before it where they are, so no copy
+    // of the list is needed (a ghost ends every time its segment scrolls away).
+    const std::vector<engine::Node*>& roChildren = poHands->getChildren();
+    for (std::size_t i = roChildren.size(); i-- > 0;) {
+        if (i < roChildren.size() && dynamic_cast<Role*>(roChildren[i]))
+            roChildren[i]->removeFromParentAndCleanup(true);
     }
 }
 

@@ -19,6 +19,7 @@ bool Surprise_Landmine::Init() {
     if (!poBody)
         return false;
     setPhysicsBody(poBody);
+    _vecVictims.reserve(_VICTIMS_RESERVE);
     return true;
 }
 
@@ -55,8 +56,10 @@ void Surprise_Landmine::Blast() {
     engine::Vec2 oCentre = convertToWorldSpace(engine::Vec2());
     float fRadiusSquared = static_cast<float>(_poTrapData->iParam1);
     // Killing removes bodies from the world's list, so the victims are chosen first, in the
-    // list's order. Roles already dying (carried off, flying to heaven) are past harm.
-    std::vector<engine::RefPtr<Role>> vecVictims;
+    // list's order. Roles already dying (carried off, flying to heaven) are past harm. The list
+    // is the mine's own and keeps its room from blast to blast.
+    std::vector<engine::RefPtr<Role>>& vecVictims = _vecVictims;
+    vecVictims.clear();
     for (engine::PhysicsBody* poBody : poWorld->getAllBodies()) {
         if (!(poBody->getCategoryBitmask() & PHYSICS_ROLE_MASK))
             continue;
@@ -78,4 +81,5 @@ void Surprise_Landmine::Blast() {
         ++poPlayer->_usThornMineKills;
         poRole->OnHitDead(_poTrapData->eDeadAnimType);
     }
+    vecVictims.clear();
 }

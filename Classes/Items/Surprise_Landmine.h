@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "Classes/Items/Surprise.h"
+#include "Classes/Team/Role.h"
+#include "engine/core/RefPtr.h"
 
 // A mine on a platform: the first role that touches it sets it off, and the blast kills every
 // living role within the square root of "Trap_P1" of it.
@@ -8,6 +12,8 @@ class Surprise_Landmine : public Surprise {
   public:
     static constexpr int _TAG = 17;
     static constexpr int _SOUND_INDEX = 19;
+    // Room for the victims of a blast without growing.
+    static constexpr std::size_t _VICTIMS_RESERVE = 32;
 
     Surprise_Landmine() { setTag(_TAG); }
 
@@ -23,6 +29,8 @@ class Surprise_Landmine : public Surprise {
     // Kills every living role in range, immune ones only blink.
     void Blast();
 
+    // The blast's victims, chosen before any dies.
+    std::vector<engine::RefPtr<Role>> _vecVictims;
     engine::Node* _poFigure = nullptr;
     engine::RefPtr<engine::Timeline> _poTimeline;
     bool _bArmed = false;

@@ -9,11 +9,11 @@
 #include "Classes/Team/NodeTag.h"
 #include "Classes/Team/Role.h"
 #include "Classes/World/WalkArea.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 MyContactMgr* MyContactMgr::_poInstance = nullptr;
 
@@ -23,6 +23,14 @@ namespace {
 template <class T>
 T* NodeAs(engine::Node* poNode) {
     return poNode ? dynamic_cast<T*>(poNode) : nullptr;
+}
+
+// A role's node, checked the same way. A role resting in the team controller's pool (held by
+// the pool alone) is one that would have been destroyed without the pool: its body may still
+// be touching things until the step ends, and it is gone for contacts as a destroyed one is.
+Role* RoleOf(engine::Node* poNode) {
+    Role* poRole = NodeAs<Role>(poNode);
+    return poRole && !poRole->IsIdleInPool() ? poRole : nullptr;
 }
 
 // The surprise a touching body belongs to: its own node, or for a body on a part of the
@@ -127,7 +135,7 @@ bool MyContactMgr::DispatchRoleContact(engine::PhysicsBody* poRoleBody,
                                        engine::PhysicsBody* poOtherBody,
                                        engine::PhysicsBody* poBodyA, engine::PhysicsBody* poBodyB) {
     // Both nodes are read, and checked, before any handler runs: a handler may end either.
-    Role* poRole = NodeAs<Role>(poRoleBody->getNode());
+    Role* poRole = RoleOf(poRoleBody->getNode());
     engine::Node* poOtherNode = poOtherBody->getNode();
     std::uint32_t uOther = poOtherBody->getCategoryBitmask();
     auto fnUnsupported = [&]() {
@@ -139,14 +147,14 @@ bool MyContactMgr::DispatchRoleContact(engine::PhysicsBody* poRoleBody,
 
     switch (uOther) {
         case PhysicsCategory_Leader: {
-            Role* poLeader = NodeAs<Role>(poOtherNode);
+            Role* poLeader = RoleOf(poOtherNode);
             if (!poLeader)
                 return fnUnsupported();
             OnHitLeaver(poLeader, poRole);
             return false;
         }
         case PhysicsCategory_FreeRole: {
-            Role* poFree = NodeAs<Role>(poOtherNode);
+            Role* poFree = RoleOf(poOtherNode);
             if (!poFree)
                 return fnUnsupported();
             OnHitLeaver(poRole, poFree);
@@ -187,9 +195,9 @@ void MyContactMgr::OnContactSeperate(engine::PhysicsContact& roContact) {
     // A separation is also reported while a body's node is being destroyed: a node that is
     // gone, or not what its category says, is simply skipped.
     if ((uA & PHYSICS_ROLE_MASK) && uB == PhysicsCategory_WalkArea) {
-        OnLeaveWalkArea(NodeAs<WalkArea>(poBodyB->getNode()), NodeAs<Role>(poBodyA->getNode()));
+        OnLeaveWalkArea(NodeAs<WalkArea>(poBodyB->getNode()), RoleOf(poBodyA->getNode()));
     } else if ((uB & PHYSICS_ROLE_MASK) && uA == PhysicsCategory_WalkArea) {
-        OnLeaveWalkArea(NodeAs<WalkArea>(poBodyA->getNode()), NodeAs<Role>(poBodyB->getNode()));
+        OnLeaveWalkArea(NodeAs<WalkArea>(poBodyA->getNode()), RoleOf(poBodyB->getNode()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MyRoleDataMgr.h"
 #include "Classes/Data/MySetUp.h"
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Frame/MyGameDefine.h"
@@ -26,6 +27,7 @@ MyRoleControler::MyRoleControler() : _pbAlive(std::make_shared<bool>(true)) {
     setTag(_TAG);
     setLocalZOrder(_LOCAL_Z_ORDER);
     _vecTeam.reserve(TEAM_RESERVE);
+    _vecRolePool.reserve(_ROLE_POOL_CEILING);
     _oFollowControler.ResetIndex();
     ClearMove();
     ClearTeam();
@@ -34,6 +36,7 @@ MyRoleControler::MyRoleControler() : _pbAlive(std::make_shared<bool>(true)) {
 MyRoleControler::~MyRoleControler() {
     *_pbAlive = false;
     UnregistAll();
+    ReleaseRolePool();
 }
 
 MyRoleControler* MyRoleControler::create() {
@@ -76,6 +79,8 @@ void MyRoleControler::onExit() {
     UnregistAll();
     ClearTeam();
     _oFollowControler.ResetIndex();
+    // The scene is ending: the roles kept for reuse go with it.
+    ReleaseRolePool();
 }
 
 void MyRoleControler::UnregistAll() {
@@ -145,21 +150,114 @@ void MyRoleControler::AddRole(Role* poRole) {
 }
 
 void MyRoleControler::AddRole(unsigned short usRoleID) {
-    Role* poRole = Role::create(this, &_oFollowControler, usRoleID);
+    Join(TakeRole(MyRoleDataMgr::GetInstance()->GetData(usRoleID)));
+}
+
+void MyRoleControler::AddRoleByRandom(unsigned short usOriginMask, unsigned char ucCount) {
+    for (unsigned char i = 0; i < ucCount; ++i)
+        Join(TakeRole(MyRoleDataMgr::GetInstance()->GetDataByRandom(usOriginMask)));
+}
+
+void MyRoleControler::Join(Role* poRole) {
     if (!poRole)
         return;
     addChild(poRole);
     AddRole(poRole);
 }
 
-void MyRoleControler::AddRoleByRandom(unsigned short usOriginMask, unsigned char ucCount) {
-    for (unsigned char i = 0; i < ucCount; ++i) {
-        Role* poRole = Role::createByRandom(this, &_oFollowControler, usOriginMask);
+bool MyRoleControler::IsIdle(const Role* poRole) {
+    // Off every parent, held by the pool alone (not waiting in the frame's release pool or in a
+    // trap's list of victims), and out of the physics world for good: a body whose leaving
+    // waits for the step in progress would stay in Chipmunk as it was if it joined again now.
+    const engine::PhysicsBody* poBody = poRole->getPhysicsBody();
+    return !poRole->getParent() && poRole->referenceCount() == 1 && poBody &&
+           !poBody->isMembershipPending();
+}
+
+Role* MyRoleControler::TakeRole(const RoleData* poRoleData) {
+    if (!poRoleData)
+        return nullptr;
+    float fScale = MyPlayerDataMgr::GetInstance()->_fRoleScale;
+    for (std::size_t i = 0; i < _vecRolePool.size(); ++i) {
+        PooledRole& roEntry = _vecRolePool[i];
+        if (roEntry.poRoleData != poRoleData || !IsIdle(roEntry.poRole))
+            continue;
+        if (roEntry.poRole->GetBuiltScale() != fScale) {
+            // Its box was made for another run's role scale: it cannot be played again.
+            roEntry.poRole->SetPooled(false);
+            roEntry.poRole->release();
+            _vecRolePool.erase(_vecRolePool.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+            continue;
+        }
+        if (roEntry.poRole->Reuse(poRoleData, this, &_oFollowControler))
+            return roEntry.poRole;
+    }
+    Role* poRole = Role::createWithData(this, &_oFollowControler, poRoleData);
+    if (poRole)
+        KeepInPool(poRole, poRoleData);
+    return poRole;
+}
+
+void MyRoleControler::KeepInPool(Role* poRole, const RoleData* poRoleData) {
+    if (_vecRolePool.size() >= _ROLE_POOL_CEILING) {
+        // Full: an idle role of another row makes room; with none idle the new role is not
+        // kept and ends as roles did before there was a pool.
+        auto it = std::find_if(_vecRolePool.begin(), _vecRolePool.end(),
+                               [](const PooledRole& roEntry) { return IsIdle(roEntry.poRole); });
+        if (it == _vecRolePool.end())
+            return;
+        it->poRole->SetPooled(false);
+        it->poRole->release();
+        _vecRolePool.erase(it);
+    }
+    poRole->SetPooled(true);
+    poRole->retain();
+    _vecRolePool.push_back(PooledRole{poRole, poRoleData});
+}
+
+void MyRoleControler::PrepareRolePool() {
+    float fScale = MyPlayerDataMgr::GetInstance()->_fRoleScale;
+    for (std::size_t i = 0; i < _vecRolePool.size(); ++i) {
+        Role* poRole = _vecRolePool[i].poRole;
+        if (IsIdle(poRole) && poRole->GetBuiltScale() != fScale) {
+            poRole->SetPooled(false);
+            poRole->release();
+            _vecRolePool.erase(_vecRolePool.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+        }
+    }
+    for (const auto& roEntry : MyRoleDataMgr::GetInstance()->GetDataMap()) {
+        const RoleData* poRoleData = roEntry.second;
+        if (!poRoleData || poRoleData->usID == 0 || _vecRolePool.size() >= _ROLE_POOL_CEILING)
+            continue;
+        bool bHeld = std::any_of(
+            _vecRolePool.begin(), _vecRolePool.end(),
+            [poRoleData](const PooledRole& roPooled) { return roPooled.poRoleData == poRoleData; });
+        if (bHeld)
+            continue;
+        Role* poRole = Role::createWithData(this, &_oFollowControler, poRoleData);
         if (!poRole)
             continue;
-        addChild(poRole);
-        AddRole(poRole);
+        // Idle until it joins (Reuse runs its figure's timeline again): the frame's action walk
+        // does not carry it meanwhile.
+        if (poRole->GetFigure())
+            poRole->GetFigure()->stopAllActions();
+        KeepInPool(poRole, poRoleData);
     }
+}
+
+void MyRoleControler::ReleaseRolePool() {
+    std::vector<PooledRole> vecPool;
+    vecPool.swap(_vecRolePool);
+    for (const PooledRole& roEntry : vecPool) {
+        // A role carried off by a holder outlives the controller: it must not reach it later.
+        if (roEntry.poRole->GetControler() == this)
+            roEntry.poRole->ForgetControler();
+        roEntry.poRole->SetPooled(false);
+        roEntry.poRole->release();
+    }
+    _vecRolePool.reserve(_ROLE_POOL_CEILING);
 }
 
 void MyRoleControler::SetFirstRole(unsigned short usRoleID) {
@@ -273,6 +371,8 @@ void MyRoleControler::OnEventGameStateChange(engine::EventCustom* poEvent) {
             _oFollowControler.ResetIndex();
             SetFirstRole(
                 static_cast<unsigned short>(MyPlayerDataMgr::GetInstance()->_iLastSelRoleID));
+            // After the first role, which takes its own row's place in the pool.
+            PrepareRolePool();
             break;
         case GameState_Start:
             RegistEventControlUpdate();

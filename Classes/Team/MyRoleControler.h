@@ -11,6 +11,7 @@ class EventCustom;
 class EventListenerCustom;
 }  // namespace engine
 class Role;
+struct RoleData;
 
 // The team: every role is a child, the team list's first member leads. Turns steering into a
 // horizontal velocity, moves the team once per game step (the leader records its path in the
@@ -22,6 +23,8 @@ class MyRoleControler : public engine::Node {
     static constexpr int _TAG = 9;
     static constexpr int _LOCAL_Z_ORDER = 30000;
     static constexpr int _FIRST_ROLE_Z_ORDER = 39999;
+    // The most roles the pool keeps for reuse (in play or idle).
+    static constexpr std::size_t _ROLE_POOL_CEILING = 256;
 
     // Autoreleased, or null.
     static MyRoleControler* create();
@@ -74,6 +77,16 @@ class MyRoleControler : public engine::Node {
     bool IsTeamChanged() const { return _bTeamChanged; }
     int GetNextZOrder() const { return _iNextZOrder; }
     bool IsListeningControl() const { return _poControlListener != nullptr; }
+    // Every role built by this controller and kept for reuse, in building order; one that has
+    // left every parent is idle and joins again instead of a new one of its row.
+    std::size_t GetRolePoolSize() const { return _vecRolePool.size(); }
+    Role* GetPooledRole(std::size_t i) const { return _vecRolePool[i].poRole; }
+    // Destroys the idle roles of the pool and forgets the rest.
+    void ReleaseRolePool();
+    // A load point (a new run): the idle roles made for another role scale go, and every row of
+    // the role table without a role in the pool gets one, so that no role's figure is built
+    // inside a game step when its row first joins. Draws nothing.
+    void PrepareRolePool();
 
     // Points per second, negative to the left.
     float _fVelocity = 0.0f;
@@ -84,15 +97,28 @@ class MyRoleControler : public engine::Node {
   private:
     MyRoleControler();
     ~MyRoleControler() override;
+    struct PooledRole {
+        Role* poRole;  // one reference held by the pool
+        const RoleData* poRoleData;
+    };
+
     // Removes the role from the list; true when it was there.
     bool TakeOut(Role* poRole);
     void UnregistAll();
+    // An idle pooled role of the row made new again, else a new one (kept in the pool while it
+    // has room); null when neither can be had. Draws nothing.
+    Role* TakeRole(const RoleData* poRoleData);
+    void KeepInPool(Role* poRole, const RoleData* poRoleData);
+    static bool IsIdle(const Role* poRole);
+    // Adds a role made by TakeRole as a child and to the team.
+    void Join(Role* poRole);
 
     engine::EventListenerCustom* _poStateListener = nullptr;
     engine::EventListenerCustom* _poLevelListener = nullptr;
     engine::EventListenerCustom* _poRoleSelectListener = nullptr;
     engine::EventListenerCustom* _poControlListener = nullptr;
     std::vector<Role*> _vecTeam;
+    std::vector<PooledRole> _vecRolePool;
     Role* _poLeader = nullptr;
     int _iNextZOrder = _FIRST_ROLE_Z_ORDER;
     bool _bTeamChanged = false;

@@ -12,10 +12,10 @@
 #include "Classes/Team/FollowControler.h"
 #include "Classes/Team/MyRoleControler.h"
 #include "Classes/Team/NodeTag.h"
-#include "engine/scene/Action.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Action.h"
 
 float Role::POSITION_LEFT_BOUND = -1.0f;
 float Role::POSITION_RIGHT_BOUND = -1.0f;
@@ -35,6 +35,14 @@ const std::string* AnimationOf(RoleAction eAction) {
     }
 }
 
+// A retained copy of a prototype, or null.
+engine::Action* KeptCopy(const engine::Action* poPrototype) {
+    engine::Action* poCopy = poPrototype ? poPrototype->clone() : nullptr;
+    if (poCopy)
+        poCopy->retain();
+    return poCopy;
+}
+
 }  // namespace
 
 Role::Role(const RoleData* poRoleData, MyRoleControler* poControler,
@@ -46,6 +54,10 @@ Role::Role(const RoleData* poRoleData, MyRoleControler* poControler,
 Role::~Role() {
     if (_poTimeline)
         _poTimeline->release();
+    for (engine::Action* poAction : {_poShineAnim, _poFlyAnim, _poDisappearAnim}) {
+        if (poAction)
+            poAction->release();
+    }
 }
 
 Role* Role::create(MyRoleControler* poControler, FollowControler* poFollowControler,
@@ -57,6 +69,11 @@ Role* Role::createByRandom(MyRoleControler* poControler, FollowControler* poFoll
                            unsigned short usOriginMask) {
     return Build(MyRoleDataMgr::GetInstance()->GetDataByRandom(usOriginMask), poControler,
                  poFollowControler);
+}
+
+Role* Role::createWithData(MyRoleControler* poControler, FollowControler* poFollowControler,
+                           const RoleData* poRoleData) {
+    return Build(poRoleData, poControler, poFollowControler);
 }
 
 Role* Role::Build(const RoleData* poRoleData, MyRoleControler* poControler,
@@ -102,7 +119,9 @@ bool Role::init() {
         return false;
     }
 
+    _fBuiltScale = fScale;
     _poFigure = poFigure;
+    _fFigureScaleX = poFigure->getScaleX();
     addChild(_poFigure);
     _poTimeline = poTimeline;
     _poTimeline->retain();
@@ -111,6 +130,11 @@ bool Role::init() {
     _iMoveState = RoleAction_Stand;
     SetAction(RoleAction_Stand);
     _iImmunity = _poRoleData->iImmunity;
+
+    MySetUp::GetInstance();
+    _poShineAnim = KeptCopy(MySetUp::_ROLE_SHINE_ANIM);
+    _poFlyAnim = KeptCopy(MySetUp::_ROLE_FLY_ANIM);
+    _poDisappearAnim = KeptCopy(MySetUp::_ROLE_DISAPPEAR_ANIM);
 
     poBody->setDynamic(true);
     poBody->setGravityEnable(true);
@@ -124,14 +148,58 @@ bool Role::init() {
 
 void Role::onExit() {
     engine::Node::onExit();
+    ForgetControler();
+}
+
+void Role::ForgetControler() {
     _poRoleData = nullptr;
     _poControler = nullptr;
     _poFollowControler = nullptr;
-    _poFigure = nullptr;
-    if (_poTimeline) {
-        _poTimeline->release();
-        _poTimeline = nullptr;
+}
+
+bool Role::Reuse(const RoleData* poRoleData, MyRoleControler* poControler,
+                 FollowControler* poFollowControler) {
+    engine::PhysicsBody* poBody = getPhysicsBody();
+    if (!poRoleData || poRoleData->usID == 0 || getParent() || isRunning() || !_poFigure ||
+        !_poTimeline || !poBody) {
+        return false;
     }
+    _poRoleData = poRoleData;
+    _poControler = poControler;
+    _poFollowControler = poFollowControler;
+
+    // Blinks, rises and fades of the last life, and the figure's timeline (run again below).
+    stopAllActions();
+    _poFigure->stopAllActions();
+    setPosition(engine::Vec2());
+    setRotation(0.0f);
+    setScale(_fBuiltScale);
+    setLocalZOrder(0);
+    setVisible(true);
+    setOpacity(255);
+    setColor(engine::Color3B::white());
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+
+    _fSpeedBonus = 0.0f;
+    _sTeamPosition = _TEAM_POSITION_FREE;
+    _sHistoryIndex = 0;
+    _sCatchUp = 0;
+    _bNeedFollowerStart = false;
+    _bFacing = true;
+    _poFigure->setScaleX(_fFigureScaleX);
+    _poFigure->runAction(_poTimeline);
+    _eAction = RoleAction_None;
+    _iMoveState = RoleAction_Stand;
+    SetAction(RoleAction_Stand);
+    _iImmunity = _poRoleData->iImmunity;
+
+    poBody->setEnabled(true);
+    poBody->setGravityEnable(true);
+    poBody->setVelocity(engine::Vec2());
+    poBody->setAngularVelocity(0.0f);
+    BodyMask::Apply(poBody, BodyKind_FreeRole);
+    return true;
 }
 
 void Role::update(float fDx) {
@@ -355,11 +423,18 @@ void Role::OnHitDead(DeadAnimType eDeadAnimType) {
         removeFromParentAndCleanup(true);
 }
 
+void Role::RunOwn(engine::Action* poAction) {
+    if (!poAction)
+        return;
+    if (poAction->getTarget())
+        stopAction(poAction);
+    runAction(poAction);
+}
+
 void Role::OnHitDead_Shine() {
-    MySetUp::GetInstance();
     setCascadeOpacityEnabled(true);
-    if (MySetUp::_ROLE_SHINE_ANIM)
-        runAction(MySetUp::_ROLE_SHINE_ANIM->clone());
+    // A role blinking already blinks again from the start.
+    RunOwn(_poShineAnim);
 }
 
 void Role::BecomeDying(const engine::Vec2& oVelocity) {
@@ -375,12 +450,9 @@ void Role::OnHitDead_GoHeaven() {
     BecomeDying(engine::Vec2());
     if (_poControler)
         _poControler->RemoveRole(this);
-    MySetUp::GetInstance();
     setCascadeOpacityEnabled(true);
-    if (MySetUp::_ROLE_FLY_ANIM)
-        runAction(MySetUp::_ROLE_FLY_ANIM->clone());
-    if (MySetUp::_ROLE_DISAPPEAR_ANIM)
-        runAction(MySetUp::_ROLE_DISAPPEAR_ANIM->clone());
+    RunOwn(_poFlyAnim);
+    RunOwn(_poDisappearAnim);
 }
 
 void Role::OnHitDead_Move(const engine::Vec2& oVelocity) {

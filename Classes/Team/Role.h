@@ -6,8 +6,9 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+class Action;
 class Timeline;
-}
+}  // namespace engine
 struct RoleData;
 struct FollowRecord;
 class FollowControler;
@@ -34,13 +35,34 @@ class Role : public engine::Node {
     // The same with a random owned role of the current theme for the partner kinds.
     static Role* createByRandom(MyRoleControler* poControler, FollowControler* poFollowControler,
                                 unsigned short usOriginMask);
+    // The same with a row already chosen (the team controller's pool draws first).
+    static Role* createWithData(MyRoleControler* poControler, FollowControler* poFollowControler,
+                                const RoleData* poRoleData);
 
     // Set-up after creation: figure, timeline, body.
     bool init() override;
     // The per-frame update, called by the team controller with the horizontal step in points.
     void update(float fDx) override;
-    // Clears the pointers to row, controller, buffer, figure and timeline.
+    // Clears the pointers to row, controller and buffer. The figure and its timeline stay with
+    // the role (it owns both), so that the team controller's pool can play it again.
     void onExit() override;
+
+    // An idle role of the pool (off every parent) made again as a new role of the row is: every
+    // state a run gives a role (team place, path, steering, animation, pushes, fades, tints,
+    // facing, actions, body motion and masks) back to where a new one starts. False, changing
+    // nothing, for a role still in a scene, without its figure or body, or of another row.
+    bool Reuse(const RoleData* poRoleData, MyRoleControler* poControler,
+               FollowControler* poFollowControler);
+    // The controller is going away while the role lives on elsewhere (carried by a holder):
+    // the role forgets it and its buffer, as it would on leaving the stage.
+    void ForgetControler();
+    // Kept by the team controller's pool (which holds one reference) or not.
+    void SetPooled(bool bPooled) { _bPooled = bPooled; }
+    // Held by the pool alone: a role that would have been destroyed without the pool. It takes
+    // part in nothing until the pool plays it again.
+    bool IsIdleInPool() const { return _bPooled && referenceCount() == 1; }
+    // The role scale its body's box was made for.
+    float GetBuiltScale() const { return _fBuiltScale; }
 
     // -1 free, 0 leader, n >= 1 the n-th follower, -2 dying; sets the matching masks.
     void SetTeamPosition(short sTeamPosition);
@@ -106,6 +128,8 @@ class Role : public engine::Node {
     void PlayAction(RoleAction eAction, const char* szFailFormat);
     // The common start of every way of dying: any push given back, out of physics' control.
     void BecomeDying(const engine::Vec2& oVelocity);
+    // Runs one of the role's own effects from its start (stopped first if it still runs).
+    void RunOwn(engine::Action* poAction);
 
     const RoleData* _poRoleData = nullptr;
     MyRoleControler* _poControler = nullptr;
@@ -122,4 +146,14 @@ class Role : public engine::Node {
     // Retained while the role holds it.
     engine::Timeline* _poTimeline = nullptr;
     bool _bNeedFollowerStart = false;
+    // The role's own copies of the blink, rise and fade prototypes, made with it and played
+    // again in every life, so that no effect is built inside a step; retained, null without a
+    // prototype.
+    engine::Action* _poShineAnim = nullptr;
+    engine::Action* _poFlyAnim = nullptr;
+    engine::Action* _poDisappearAnim = nullptr;
+    bool _bPooled = false;
+    float _fBuiltScale = 1.0f;
+    // The figure's own horizontal scale as its layout builds it (facing changes it).
+    float _fFigureScaleX = 1.0f;
 };

@@ -6,7 +6,8 @@
 #include "Classes/Team/BodyMask.h"
 #include "engine/physics/PhysicsBody.h"
 
-const char* const BricklePlatForm::_FALL_KEY = "BricklePlatForm::OnTrick";
+// Short enough to live inside the string that holds it: naming the timer allocates nothing.
+const char* const BricklePlatForm::_FALL_KEY = "BrickFall";
 
 BricklePlatForm::BricklePlatForm(int iFloorIndex) : WalkArea(iFloorIndex), _bArmed(true) {
     setTag(_TAG);

@@ -7,6 +7,11 @@ RotatePlatForm::RotatePlatForm(int iFloorIndex, bool bLeft) : WalkArea(iFloorInd
     setTag(_TAG);
 }
 
+RotatePlatForm::~RotatePlatForm() {
+    for (engine::Action* poSpin : _vecSpins)
+        poSpin->release();
+}
+
 bool RotatePlatForm::Init(engine::Node* poMarker) {
     if (!WalkArea::Init(poMarker))
         return false;
@@ -15,8 +20,10 @@ bool RotatePlatForm::Init(engine::Node* poMarker) {
     while (poMarker->getChildrenCount() > 0) {
         engine::Node* poPiece = poMarker->getChildren().front();
         TakePicture(poPiece);
-        if (poPrototype)
-            poPiece->runAction(poPrototype->clone());
+        engine::Action* poSpin = poPrototype ? poPrototype->clone() : nullptr;
+        if (poSpin)
+            poSpin->retain();
+        _vecSpins.push_back(poSpin);
         ++_iPieceCount;
     }
     BuildStaticBody(_iPieceCount * _PIECE_WIDTH);
@@ -39,7 +46,18 @@ void RotatePlatForm::OnLeaderLeave(Role* poRole) {
 
 void RotatePlatForm::Play(int iSegmentLevel) {
     WalkArea::Play(iSegmentLevel);
-    for (engine::Node* poPiece : getChildren())
+    const std::vector<engine::Node*>& roPieces = getChildren();
+    if (!_bSpinning) {
+        // The first play starts the spins; from then on they pause and resume with the
+        // platform, so playing again registers nothing new.
+        _bSpinning = true;
+        for (std::size_t i = 0; i < roPieces.size() && i < _vecSpins.size(); ++i) {
+            if (_vecSpins[i])
+                roPieces[i]->runAction(_vecSpins[i]);
+        }
+        return;
+    }
+    for (engine::Node* poPiece : roPieces)
         poPiece->resume();
 }
 

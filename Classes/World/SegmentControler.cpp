@@ -110,6 +110,8 @@ void SegmentControler::OnEventGameStateChange(engine::EventCustom* poEvent) {
         return;
     ClearWallSegment();
     ClearRoadSegment();
+    // A load point: every row's first segment is built now, not inside a step.
+    MyItemMgr::GetInstance()->PrepareSegmentItem();
     InitWallSegment();
     InitRoadSegment();
 }
@@ -125,6 +127,10 @@ void SegmentControler::OnEventThemeChange(engine::EventCustom*) {
     // next run would find no band for its levels.
     MyLevelDataMgr::GetInstance()->InitCache();
     MyPlayerDataMgr::GetInstance()->SetEnergy(MySetUp::_ENERGY_INIT);
+    // A theme is picked in the menu and the run starts without another wait: the new theme's
+    // pools are prepared here.
+    MyItemMgr::GetInstance()->PrepareSegmentItem();
+    MyItemMgr::GetInstance()->PrepareRunItem();
     InitWallSegment();
     InitRoadSegment();
 }

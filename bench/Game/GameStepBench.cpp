@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Game/AllocStacks.h"
 #include "bench/Game/PlainShaft.h"
 #include "bench/Game/PlayArea.h"
 #include "bench/Game/StepTrace.h"
@@ -46,15 +47,24 @@ std::size_t g_uAllocations = 0;
 }  // namespace
 
 extern "C" void* malloc(std::size_t size) {
-    ++g_uAllocations;
+    if (!AllocStacks::InHook()) {
+        ++g_uAllocations;
+        AllocStacks::Record(size);
+    }
     return __libc_malloc(size);
 }
 extern "C" void* calloc(std::size_t count, std::size_t size) {
-    ++g_uAllocations;
+    if (!AllocStacks::InHook()) {
+        ++g_uAllocations;
+        AllocStacks::Record(count * size);
+    }
     return __libc_calloc(count, size);
 }
 extern "C" void* realloc(void* p, std::size_t size) {
-    ++g_uAllocations;
+    if (!AllocStacks::InHook()) {
+        ++g_uAllocations;
+        AllocStacks::Record(size);
+    }
     return __libc_realloc(p, size);
 }
 extern "C" void free(void* p) {
@@ -70,7 +80,12 @@ long Seed() {
     return szSeed ? std::atol(szSeed) : DEFAULT_SEED;
 }
 // Twenty seconds of play: the team assembled, the pools of the first levels warm.
-const int WARM_UP_STEPS = 1200;
+// GAME_BENCH_WARM_UP=N plays N steps first instead (pools reach their sizes over a longer run).
+int WarmUpSteps() {
+    const char* szSteps = std::getenv("GAME_BENCH_WARM_UP");
+    return szSteps ? std::atoi(szSteps) : 1200;
+}
+const int WARM_UP_STEPS = WarmUpSteps();
 const int CHECKED_STEPS = 600;
 const int TIMED_STEPS = 2400;
 // Points, after one step from the same places: roles piled on one another are pushed apart
@@ -118,7 +133,7 @@ StepTrace& TraceOf(int iTeam) {
         oArea.StartRecording(poTrace.get(), CHECKED_STEPS);
         for (int i = 0; i < TIMED_STEPS; ++i) {
             oArea.Step();
-            if (bWatch && (i % 60 == 0 || !oArea.IsPlaying()))
+            if (bWatch && (i % 60 == 0 || !oArea.IsPlaying() || std::getenv("GAME_BENCH_FINE")))
                 std::printf("recorded step %d: %s\n", i, oArea.Fingerprint().c_str());
             roFigures.bPlayedThrough = roFigures.bPlayedThrough && oArea.IsPlaying();
             if (!oArea.IsPlaying())
@@ -159,6 +174,12 @@ void BM_GameStep(benchmark::State& roState) {
     roFigures.vecGame.reserve(TIMED_STEPS);
     roFigures.vecGamePhysics.clear();
     roFigures.vecGamePhysics.reserve(TIMED_STEPS);
+    // GAME_BENCH_STACKS=1: the call stacks of every allocation in the timed steps.
+    bool bStacks = AllocStacks::Wanted();
+    if (bStacks) {
+        AllocStacks::Prepare();
+        AllocStacks::Start();
+    }
     std::size_t uAllocations = 0;
     int iContactsBefore = oArea.ContactCallbacks();
     for (auto _ : roState) {
@@ -173,6 +194,11 @@ void BM_GameStep(benchmark::State& roState) {
         roFigures.dMeanTeam += static_cast<double>(oArea.TeamSize());
     }
     roFigures.dMeanTeam /= static_cast<double>(roState.iterations());
+    if (bStacks) {
+        AllocStacks::Stop();
+        std::string szTitle = "team " + std::to_string(iTeam);
+        AllocStacks::Print(szTitle.c_str());
+    }
     double dSteps = static_cast<double>(roState.iterations());
     roFigures.dGameAllocations = static_cast<double>(uAllocations) / dSteps;
     roFigures.dGameContacts = (oArea.ContactCallbacks() - iContactsBefore) / dSteps;

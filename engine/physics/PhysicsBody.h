@@ -93,6 +93,9 @@ class PhysicsBody : public NodeBody {
 
     // The body's place in world space.
     Vec2 getPosition() const;
+    // True while joining or leaving a world waits for the step in progress to end: until
+    // then Chipmunk still holds the body as it was.
+    bool isMembershipPending() const { return pendingIn_ != nullptr; }
 
     // Called by the node: attachment, and entering or leaving the stage (joins or leaves the
     // running scene's world).

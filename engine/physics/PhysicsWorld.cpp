@@ -464,6 +464,11 @@ void PhysicsWorld::reconcile(PhysicsBody* body) {
         cpSpaceRemoveBody(space, native.body);
         native.space = nullptr;
         body->carried_ = false;
+        // The solver's position correction of the last step waits in the body for the next
+        // one; a body that joins again must start without it, as a new one does. A step of 0
+        // applies nothing and clears it.
+        if (cpBodyGetType(native.body) == CP_BODY_TYPE_DYNAMIC)
+            cpBodyUpdatePosition(native.body, 0.0);
         if (body->placedIn_ == this && !body->world_) {
             // Out of every world, the body keeps its place in world space.
             cpBody* b = native.body;

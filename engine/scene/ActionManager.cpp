@@ -28,6 +28,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         std::unique_ptr<TargetActions> made;
         if (spare_.empty()) {
             made = std::make_unique<TargetActions>();
+            // Room for the few actions a node runs at once, whichever node a spare entry
+            // serves next.
+            made->actions.reserve(kActionsPerTarget);
         } else {
             made = std::move(spare_.back());
             spare_.pop_back();
@@ -36,7 +39,16 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entry->target = target;
         entry->paused = paused;
         order_.push_back(std::move(made));
-        byTarget_.emplace(target, entry);
+        // A node of the map kept from a target that left: no allocation once warm.
+        if (spareKeys_.empty()) {
+            byTarget_.emplace(target, entry);
+        } else {
+            Map::node_type key = std::move(spareKeys_.back());
+            spareKeys_.pop_back();
+            key.key() = target;
+            key.mapped() = entry;
+            byTarget_.insert(std::move(key));
+        }
     }
     action->retain();
     action->managerList_ = entry;
@@ -67,23 +79,32 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     if (it == byTarget_.end())
         return;
     TargetActions& entry = *it->second;
-    byTarget_.erase(it);
+    forget(it);
     entry.dropped = true;
     untidy_ = true;
-    std::vector<Action*> actions;
-    actions.reserve(entry.running);
+    // Every slot is emptied before any action stops (a stop may add or remove actions). The
+    // stopping ones wait on a stack kept between calls, so nothing is allocated once warm;
+    // a stop that removes another target's actions stacks its own above these.
+    const std::size_t base = stopping_.size();
     for (Action*& slot : entry.actions) {
         if (slot) {
             slot->managerList_ = nullptr;
-            actions.push_back(slot);
+            stopping_.push_back(slot);
             slot = nullptr;
         }
     }
     entry.running = 0;
-    for (Action* action : actions) {
+    const std::size_t end = stopping_.size();
+    for (std::size_t i = base; i < end; ++i) {
+        Action* action = stopping_[i];
         action->stop();
         action->release();
     }
+    stopping_.resize(base);
+}
+
+void ActionManager::forget(Map::iterator it) {
+    spareKeys_.push_back(byTarget_.extract(it));
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
@@ -168,8 +189,11 @@ void ActionManager::tidy() {
     for (auto& owned : order_) {
         TargetActions& entry = *owned;
         if (entry.dropped || entry.running == 0) {
-            if (!entry.dropped)
-                byTarget_.erase(entry.target);
+            if (!entry.dropped) {
+                auto it = byTarget_.find(entry.target);
+                if (it != byTarget_.end())
+                    forget(it);
+            }
             entry.actions.clear();
             entry.running = 0;
             entry.dropped = false;

@@ -50,7 +50,15 @@ class ActionManager {
     // for everything removed since the last one.
     void tidy();
 
-    std::unordered_map<const Node*, TargetActions*> byTarget_;
+    static constexpr std::size_t kActionsPerTarget = 4;
+    using Map = std::unordered_map<const Node*, TargetActions*>;
+    // Takes the target out of the map, keeping its node for the next target.
+    void forget(Map::iterator it);
+
+    Map byTarget_;
+    std::vector<Map::node_type> spareKeys_;
+    // Actions being stopped by removeAllActionsFromTarget (nested calls stack theirs above).
+    std::vector<Action*> stopping_;
     // Update order: targets in the order they got their first action.
     std::vector<std::unique_ptr<TargetActions>> order_;
     std::vector<std::unique_ptr<TargetActions>> spare_;

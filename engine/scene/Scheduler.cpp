@@ -22,6 +22,8 @@ void dropRemoved(std::vector<std::unique_ptr<Entry>>& entries) {
 namespace {
 // Enough for every node of a busy scene leaving the stage at once; more are freed.
 constexpr std::size_t kMaxSpareTargets = 1024;
+// Ended timers kept for the next ones; more are freed.
+constexpr std::size_t kMaxSpareTimers = 256;
 }  // namespace
 
 // ---- paused targets with nothing scheduled ----
@@ -214,9 +216,25 @@ void Scheduler::schedule(const std::string& key, const void* target, float inter
     TargetEntries& entries = targetEntries(target);
     if (paused)
         entries.paused = true;
-    auto entry = std::make_unique<TimerEntry>(
-        TimerEntry{key, target, std::max(0.0f, interval), std::max(0.0f, delay), 0.0, repeat, 0,
-                   std::move(callback), entries.paused, false});
+    std::unique_ptr<TimerEntry> entry;
+    if (spareTimers_.empty()) {
+        entry = std::make_unique<TimerEntry>();
+    } else {
+        // A timer that ended, with its key's room: a one-shot timer scheduled again and again
+        // (a crumbling brick's fall) allocates nothing once warm.
+        entry = std::move(spareTimers_.back());
+        spareTimers_.pop_back();
+    }
+    entry->key = key;
+    entry->target = target;
+    entry->interval = std::max(0.0f, interval);
+    entry->delay = std::max(0.0f, delay);
+    entry->elapsed = 0.0;
+    entry->repeat = repeat;
+    entry->timesFired = 0;
+    entry->callback = std::move(callback);
+    entry->paused = entries.paused;
+    entry->removed = false;
     entries.timers.push_back(entry.get());
     (updating_ > 0 ? pendingTimers_ : timers_).push_back(std::move(entry));
 }
@@ -343,14 +361,27 @@ void Scheduler::update(float dt) {
     compact();
 }
 
+void Scheduler::keepRemoved(std::vector<std::unique_ptr<TimerEntry>>& timers) {
+    for (auto& timer : timers) {
+        if (!timer->removed || spareTimers_.size() >= kMaxSpareTimers)
+            continue;
+        timer->callback = nullptr;  // lets go of what it captured
+        spareTimers_.push_back(std::move(timer));
+    }
+    timers.erase(
+        std::remove_if(timers.begin(), timers.end(),
+                       [](const std::unique_ptr<TimerEntry>& e) { return !e || e->removed; }),
+        timers.end());
+}
+
 void Scheduler::compact() {
     if (updating_ > 0)
         return;
     if (needsCompaction_) {
         dropRemoved(updates_);
-        dropRemoved(timers_);
+        keepRemoved(timers_);
         dropRemoved(pendingUpdates_);
-        dropRemoved(pendingTimers_);
+        keepRemoved(pendingTimers_);
         needsCompaction_ = false;
     }
     for (auto& entry : pendingUpdates_)

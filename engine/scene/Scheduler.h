@@ -108,12 +108,15 @@ class Scheduler {
     void runTimer(TimerEntry& timer, float dt);
     void setTargetPaused(const void* target, bool paused);
     void compact();
+    // Drops the removed timers, keeping them (up to a bound) for the next ones.
+    void keepRemoved(std::vector<std::unique_ptr<TimerEntry>>& timers);
 
     // Entries live on the heap: a callback runs where it is kept, so lists may grow meanwhile.
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
     std::vector<std::unique_ptr<TimerEntry>> timers_;
     std::vector<std::unique_ptr<TimerEntry>> pendingTimers_;
+    std::vector<std::unique_ptr<TimerEntry>> spareTimers_;
     // Targets with something scheduled.
     TargetMap targets_;
     PausedSet pausedIdle_;

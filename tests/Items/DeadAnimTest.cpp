@@ -81,6 +81,9 @@ TEST_F(DeadAnimTest, AnEffectWhoseFileIsMissingIsNotBuilt) {
     // A broken file stands in front of the fixture's.
     WriteOverride("burn_1.csb", "{ not a layout");
     WriteOverride("FX_Partner_01.csb", "");
+    // The effects prepared at the run's start go, so that both are built on demand.
+    _poItems->ClearDeadAnim();
+    _poItems->ClearNinjaAnim();
     LogCapture oLog;
     EXPECT_EQ(_poItems->LinkDeadAnim(DeadAnimType_Fire, engine::Vec2()), nullptr);
     EXPECT_TRUE(oLog.contains("DeadAnim::create init fail type 1"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Classes/Data/MyOriginDataMgr.h"
@@ -73,6 +74,8 @@ TEST_F(MyItemMgrTest, DrawsOfTheDefaultRowPlaceNoTrapAndNoPartner) {
     EXPECT_EQ(static_cast<FakeSurprise*>(poTrap)->_usRowID, 1);
 
     // No partner kind unlocked: the candidate list is empty and the draw gives the default row.
+    // (The partners prepared at the run's start go first.)
+    _poItems->ClearOriginItem();
     LogCapture oLog;
     MyOriginDataMgr::GetInstance()->InitRandomList(ThemeType_1, 0);
     int iBuilt = FakeSurprise::_iBuilt;
@@ -83,10 +86,43 @@ TEST_F(MyItemMgrTest, DrawsOfTheDefaultRowPlaceNoTrapAndNoPartner) {
     EXPECT_NE(_poItems->LinkOriginItem(engine::Vec2()), nullptr);
 }
 
+// A new run prepares what a run may first reach inside a step: an idle death effect of every
+// kind, a rescue effect, a pair of keys, a partner of every partner row of the theme and the
+// theme's treasure; placing them then builds nothing.
+TEST_F(MyItemMgrTest, ANewRunPreparesTheItemsARunFirstReaches) {
+    for (DeadAnimType eType :
+         {DeadAnimType_Fire, DeadAnimType_Electric, DeadAnimType_Cream, DeadAnimType_Web}) {
+        ASSERT_EQ(_poItems->GetDeadAnimList(eType).size(), 1u) << eType;
+        EXPECT_FALSE(_poItems->GetDeadAnimList(eType)[0]->IsInPlay());
+    }
+    EXPECT_EQ(_poItems->GetNinjaAnimList().size(), 1u);
+    EXPECT_EQ(_poItems->GetMoneyList().size(), 2u);
+    ASSERT_NE(_poItems->GetTreasureItem(), nullptr);
+    for (const auto& roEntry : MyOriginDataMgr::GetInstance()->GetDataMap()) {
+        bool bTheme = roEntry.first != 0 && (roEntry.second->eThemeType & ThemeType_1);
+        EXPECT_EQ(_poItems->GetOriginMap().count(roEntry.first), bTheme ? 1u : 0u) << roEntry.first;
+    }
+    MyOriginDataMgr::GetInstance()->InitRandomList(ThemeType_1, 0xFFFF);
+    int iBuilt = FakeSurprise::_iBuilt;
+    EXPECT_NE(_poItems->LinkMoneyItem(engine::Vec2()), nullptr);
+    EXPECT_NE(_poItems->LinkMoneyItem(engine::Vec2()), nullptr);
+    EXPECT_NE(_poItems->LinkOriginItem(engine::Vec2()), nullptr);
+    EXPECT_NE(_poItems->LinkTreasureItem(engine::Vec2()), nullptr);
+    EXPECT_EQ(FakeSurprise::_iBuilt, iBuilt);
+    // Another new run builds nothing more.
+    ChangeState(GameState_Wait);
+    EXPECT_EQ(FakeSurprise::_iBuilt, iBuilt);
+    EXPECT_EQ(_poItems->GetMoneyList().size(), 2u);
+}
+
 TEST_F(MyItemMgrTest, WithoutFactoriesNothingIsPlacedAndNothingPooled) {
     FakeSurprise::Uninstall();
-    // The traps built up front at the theme change would otherwise answer.
+    // The traps built up front at the theme change and the items prepared at the run's start
+    // would otherwise answer.
     _poItems->ClearTrapItem();
+    _poItems->ClearMoneyItem();
+    _poItems->ClearOriginItem();
+    _poItems->ClearTreasureItem();
     MyOriginDataMgr::GetInstance()->InitRandomList(ThemeType_1, 1);
     EXPECT_EQ(_poItems->LinkMoneyItem(engine::Vec2()), nullptr);
     EXPECT_EQ(_poItems->LinkOriginItem(engine::Vec2()), nullptr);
@@ -111,6 +147,7 @@ TEST_F(MyItemMgrTest, ThemeChangeDestroysThePoolsOfTheThemeAndKeepsMoneyAndRescu
     ASSERT_NE(_poItems->LinkTrapItem(engine::Vec2(), TrapPosition_Pillar, 30), nullptr);
     ASSERT_NE(_poItems->LinkTrapItem(engine::Vec2(), TrapPosition_Pillar, 30), nullptr);
     EXPECT_EQ(_poItems->GetTrapMap().at(2).size(), 3u);
+    std::size_t uKeys = _poItems->GetMoneyList().size();
 
     ChangeTheme(ThemeType_2);
     EXPECT_TRUE(_poItems->GetRoadSegmentMap().empty());
@@ -125,7 +162,7 @@ TEST_F(MyItemMgrTest, ThemeChangeDestroysThePoolsOfTheThemeAndKeepsMoneyAndRescu
         for (MyItem* poTrap : roEntry.second)
             EXPECT_FALSE(poTrap->IsInPlay());
     }
-    ASSERT_EQ(_poItems->GetMoneyList().size(), 1u);
+    ASSERT_EQ(_poItems->GetMoneyList().size(), uKeys);
     EXPECT_EQ(_poItems->GetMoneyList()[0], poCoin);
     EXPECT_TRUE(poCoin->IsInPlay());
     ASSERT_EQ(_poItems->GetNinjaAnimList().size(), 1u);
@@ -195,11 +232,15 @@ TEST_F(MyItemMgrTest, ReleaseFreesIdleAndPlayingItemsOfEveryPool) {
 TEST_F(MyItemMgrTest, ItemsDestroyedWithTheSceneLeaveThePools) {
     ASSERT_NE(_poItems->LinkSegmentItem(_poScrollLayer, SegmentType_Wall, -2, engine::Vec2()),
               nullptr);
-    ASSERT_NE(_poItems->LinkMoneyItem(engine::Vec2()), nullptr);
+    const MyItem* poKey = _poItems->LinkMoneyItem(engine::Vec2());
+    ASSERT_NE(poKey, nullptr);
     engine::AutoreleasePool::getInstance().drain();
-    // The scroll layer goes with everything in play on it; the pools must not keep them.
+    // The scroll layer goes with everything in play on it; the pools must not keep them (the
+    // idle key prepared with it stays).
     _poScrollLayer->removeAllChildren();
-    EXPECT_TRUE(_poItems->GetMoneyList().empty());
+    const std::vector<MyItem*>& rvecKeys = _poItems->GetMoneyList();
+    EXPECT_EQ(std::count(rvecKeys.begin(), rvecKeys.end(), poKey), 0);
+    EXPECT_EQ(rvecKeys.size(), 1u);
     EXPECT_TRUE(_poItems->GetWallSegmentMap().begin()->second.empty());
 }
 

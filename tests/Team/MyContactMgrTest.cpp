@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/RoleData.h"
 #include "Classes/Frame/MyEventHelper.h"
 #include "Classes/Items/Surprise.h"
 #include "Classes/Team/BodyMask.h"
@@ -14,12 +15,13 @@
 #include "Classes/Team/NodeTag.h"
 #include "Classes/Team/Role.h"
 #include "Classes/World/WalkArea.h"
-#include "engine/scene/EventDispatcher.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "tests/Team/TeamFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -319,6 +321,32 @@ TEST_F(MyContactMgrTest, ContactsWithBodiesOfTheWrongKindAreLoggedAndRefused) {
     engine::PhysicsContact oSeparate(engine::PhysicsContact::EventCode::Separate,
                                      poRole->getShape(), poNoNode->getShape());
     MyContactMgr::GetInstance()->OnContactSeperate(oSeparate);
+}
+
+// A role that died into the team's pool may still touch things until the step ends, as a
+// destroyed role's body did: it is gone for contacts, refused and logged like one, and reaches
+// nothing; played again, it is heard again.
+TEST_F(MyContactMgrTest, ARoleRestingInThePoolIsGoneForContacts) {
+    AddFloor();
+    StartRun();
+    _poControler->AddRole(2);
+    Step(60);
+    RecordingSurprise* poTrap = AddSurprise(100.0f, kFloorTop + 30, BodyKind_Surprise);
+    Role* poFollower = TeamAt(1);
+    const RoleData* poRow = poFollower->GetRoleData();
+    poFollower->OnHitDead(DeadAnimType_Fire);
+    engine::AutoreleasePool::getInstance().drain();
+    ASSERT_TRUE(poFollower->IsIdleInPool());
+    LogCapture oLog;
+    EXPECT_FALSE(Begin(poFollower->getPhysicsBody(), poTrap->getPhysicsBody()));
+    EXPECT_TRUE(poTrap->_vecHits.empty());
+    EXPECT_EQ(oLog.count("MyContactMgr::OnContactBegin unsupport type"), 1u);
+
+    ASSERT_TRUE(poFollower->Reuse(poRow, _poControler, &_poControler->_oFollowControler));
+    _poControler->addChild(poFollower);
+    Begin(poFollower->getPhysicsBody(), poTrap->getPhysicsBody());
+    ASSERT_EQ(poTrap->_vecHits.size(), 1u);
+    EXPECT_EQ(poTrap->_vecHits[0].poRole, poFollower);
 }
 
 TEST_F(MyContactMgrTest, HandlersIgnoreMissingObjects) {

@@ -6,13 +6,19 @@
 #include <cstdlib>
 
 #include "Classes/Data/LevelData.h"
+#include "Classes/Data/MyOriginDataMgr.h"
 #include "Classes/Data/MyPlayerDataMgr.h"
+#include "Classes/Data/MySegmentDataMgr.h"
 #include "Classes/Data/MySetUp.h"
+#include "Classes/Data/MyThemeDataMgr.h"
+#include "Classes/Data/OriginData.h"
 #include "Classes/Frame/MyGameStateMgr.h"
 #include "Classes/Frame/MySpeedMgr.h"
+#include "Classes/Items/DeadAnim.h"
 #include "Classes/Items/MyItemMgr.h"
 #include "Classes/World/EmptySegment.h"
 #include "Classes/World/RoadSegment.h"
+#include "engine/io/FileUtils.h"
 #include "tests/World/ShaftChecks.h"
 #include "tests/World/ShaftFixture.h"
 #include "tests/support/LogCapture.h"
@@ -179,6 +185,34 @@ TEST_F(SegmentControlerTest, AFullStackStopsTheFillForTheStepAndReturnsTheRefuse
     EXPECT_TRUE(CoversScreen(_poControler->GetRoadQueue(), SCREEN_TOP, SPAWN_LINE));
 }
 
+// A theme picked in the menu starts the next run without another wait: the theme change itself
+// prepares the new theme's pools: every segment row to its count and the run's first items.
+TEST_F(SegmentControlerTest, AThemeChangePreparesTheNewThemesPools) {
+    BuildWorld();
+    ChangeTheme(ThemeType_2);
+    MyItemMgr* poItems = MyItemMgr::GetInstance();
+    for (const auto& roEntry : MySegmentDataMgr::GetInstance()->GetDataMap()) {
+        SegmentData* poRow = roEntry.second;
+        // The fixture's table names a layout it does not have, for the failure tests.
+        if (!engine::FileUtils::getInstance().isFileExist(poRow->strPath))
+            continue;
+        bool bWall = poRow->eSegmentType == SegmentType_Wall;
+        const auto& rmapPool = bWall ? poItems->GetWallSegmentMap() : poItems->GetRoadSegmentMap();
+        ASSERT_EQ(rmapPool.count(roEntry.first), 1u) << roEntry.first;
+        EXPECT_GE(rmapPool.at(roEntry.first).size(),
+                  bWall ? MyItemMgr::_PREPARED_WALL_SEGMENTS : MyItemMgr::_PREPARED_ROAD_SEGMENTS);
+    }
+    EXPECT_EQ(poItems->GetDeadAnimList(DeadAnimType_Fire).size(), 1u);
+    ASSERT_NE(poItems->GetTreasureItem(), nullptr);
+    EXPECT_EQ(static_cast<FakeSurprise*>(poItems->GetTreasureItem())->_usRowID,
+              MyThemeDataMgr::GetInstance()->GetCurrentData()->usTreasureOriginID);
+    for (const auto& roEntry : poItems->GetOriginMap()) {
+        EXPECT_TRUE(MyOriginDataMgr::GetInstance()->GetData(roEntry.first)->eThemeType &
+                    ThemeType_2)
+            << roEntry.first;
+    }
+}
+
 TEST_F(SegmentControlerTest, ASegmentWithoutHeightIsEndedAndTheFillTriesAgainNextStep) {
     WriteOverride("Data/Scene.json", FLAT_ROADS);
     LogCapture oLog;
@@ -187,13 +221,18 @@ TEST_F(SegmentControlerTest, ASegmentWithoutHeightIsEndedAndTheFillTriesAgainNex
     EXPECT_EQ(_poControler->GetRoadLayer()->getChildrenCount(), 0u);
     EXPECT_EQ(oLog.count("adds no height"), 2u);
     EXPECT_EQ(_poControler->GetNextRoadLevel(), -2);
+    // The refused segments are ended and played again at the next try: the row's pool holds
+    // what the load point prepared, all idle, and does not grow with the tries.
     const auto& rmapRoads = MyItemMgr::GetInstance()->GetRoadSegmentMap();
     ASSERT_EQ(rmapRoads.size(), 1u);
-    EXPECT_EQ(rmapRoads.begin()->second.size(), 1u);
-    EXPECT_FALSE(rmapRoads.begin()->second[0]->IsInPlay());
+    const std::vector<Segment*>& rvecFlat = rmapRoads.begin()->second;
+    EXPECT_EQ(rvecFlat.size(), MyItemMgr::_PREPARED_ROAD_SEGMENTS);
+    for (Segment* poFlat : rvecFlat)
+        EXPECT_FALSE(poFlat->IsInPlay());
     Play();
     Step(3);
     EXPECT_EQ(oLog.count("adds no height"), 5u);
+    EXPECT_EQ(rvecFlat.size(), MyItemMgr::_PREPARED_ROAD_SEGMENTS);
     EXPECT_TRUE(CoversScreen(_poControler->GetWallQueue(), SCREEN_TOP, SPAWN_LINE));
 }
 

@@ -184,6 +184,8 @@ TEST_F(SegmentTest, TheFirstPlatformMarkerAtTheTreasureDepthGetsTheTreasureOnly)
 
 TEST_F(SegmentTest, ATreasureThatCannotBeBuiltStaysPendingAndTheMarkerPlaysOn) {
     MyItemMgr::_pfnCreateTreasure = nullptr;
+    // The treasure prepared at the run's start goes, so that it is built on demand.
+    MyItemMgr::GetInstance()->ClearTreasureItem();
     _poPlayer->_bTreasure = true;
     _poPlayer->SetEnergy(100);
     for (int i = 0; i < 10; ++i)

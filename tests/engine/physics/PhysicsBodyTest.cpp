@@ -279,6 +279,28 @@ TEST_F(PhysicsBodyTest, BodiesLeavingInAnyOrderKeepTheRestInJoiningOrder) {
     }
 }
 
+// A body taken off stage while the solver is still pushing it out of an overlap, put back
+// elsewhere, moves exactly as a new body does: it keeps nothing of the last step's correction.
+TEST_F(PhysicsBodyTest, ABodyJoiningAgainStartsWithoutTheLastStepsCorrection) {
+    addBody(engine::PhysicsBody::createBox({400, 40}), {200, 100});
+    engine::PhysicsBody* sunk = dynamicBox();
+    // 10 points into the floor's top (120).
+    engine::Node* sunkNode = addBody(sunk, {200, 127.5f});
+    step();
+    sunkNode->retain();
+    sunkNode->removeFromParent();
+    sunk->setVelocity({0, 0});
+    sunkNode->setPosition(600, 800);
+    scene_->addChild(sunkNode);
+    sunkNode->release();
+    engine::Node* freshNode = addBody(dynamicBox(), {900, 800});
+    for (int i = 0; i < 5; ++i) {
+        step();
+        ASSERT_EQ(sunkNode->getPositionY(), freshNode->getPositionY()) << i;
+        ASSERT_EQ(sunkNode->getPositionX() - 600.0f, freshNode->getPositionX() - 900.0f) << i;
+    }
+}
+
 TEST_F(PhysicsBodyTest, GravityCanBeSwitchedOffPerBody) {
     engine::PhysicsBody* falling = dynamicBox();
     engine::PhysicsBody* floating = dynamicBox();
