@@ -4,6 +4,7 @@
 
 #include "engine/math/Vec2.h"
 #include "platform/desktop/BotPlanner.h"
+#include "platform/desktop/Foresight.h"
 #include "platform/desktop/KillTally.h"
 
 namespace engine {
@@ -29,8 +30,29 @@ class AutoPlayer {
     // Called before every frame.
     void beforeFrame();
 
+    // Headless only: before each choice, play the candidates out in copies of the game (see
+    // Foresight) and keep the one whose copy fared best.
+    void setForesight(bool on) { foresight_ = on; }
+    bool hasForesight() const { return foresight_; }
+
     // Deaths of every run so far, by cause.
     const KillTally& kills() const { return kills_; }
+
+    // Moves the bot may commit to, one after the other: keep to the planner, walk one way
+    // until the leader leaves its platform, or hold nothing for a while. A step ends when it
+    // has lasted its frames or the walk went over an edge; the next starts once the leader
+    // stands again, and after the last the planner steers.
+    struct Step {
+        enum class Kind { Planner, Left, Right, Wait };
+        Kind kind = Kind::Planner;
+        long frames = 0;  // at most this long
+    };
+    struct Plan {
+        Step steps[2];
+        int count = 1;
+    };
+    // What an outcome of a look ahead is worth: the team alive first, then depth, then room.
+    static double worth(const Foresight::Outcome& outcome);
 
   private:
     enum class Side { None, Left, Right };
@@ -40,6 +62,13 @@ class AutoPlayer {
     // True when it pressed something.
     bool playTutorial(MainScene* main);
     void steerCarefully();
+    // The planner's side for this frame, kept from turning round for a small gain.
+    Side plannerSide(const BotWorld& world);
+    // The side the plan in force asks for this frame.
+    Side planSide(const BotWorld& world);
+    void startPlan(const Plan& plan);
+    // Plays every candidate out in a copy of the game and starts the best.
+    void decide(const BotWorld& world);
     void steerAtRandom();
     void tally(bool playing);
     void hold(Side side);
@@ -51,6 +80,12 @@ class AutoPlayer {
     Style style_;
     std::uint64_t random_;
     BotPlanner planner_;
+    bool foresight_ = false;
+    bool inCopy_ = false;  // this process is a copy playing a candidate out
+    Plan plan_;
+    int stepIndex_ = 0;
+    long stepAge_ = 0;
+    bool stepDone_ = true;
     KillTally kills_;
     bool tallying_ = false;
     Side held_ = Side::None;
