@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <limits>
 #include <string>
 #include <typeinfo>
@@ -36,7 +37,8 @@ const engine::Vec2 kTitleTap(320.0f, 700.0f);
 constexpr float kTurnMargin = 40.0f;
 // Looking ahead: each candidate plays this many frames in its copy; a plan in force is
 // weighed again after this many frames on a platform; a walk lasts at most this long.
-constexpr long kHorizonFrames = 360;
+static const long kHorizonFrames = std::getenv("HZ") ? std::atol(std::getenv("HZ")) : 480;
+static const int kSearchDepth = std::getenv("SD") ? std::atoi(std::getenv("SD")) : 3;
 constexpr long kRethinkFrames = 30;
 constexpr long kWalkFrames = 150;
 constexpr long kShortWait = 30;
@@ -44,7 +46,7 @@ constexpr long kShortWait = 30;
 // weighs as much as a role.
 constexpr double kJudgedWeight = 0.1;
 // Room the outcome of a look ahead should leave under the top edge and above the bottom one.
-constexpr double kTopRoom = 250.0;
+static const double kTopRoom = std::getenv("TR") ? std::atof(std::getenv("TR")) : 250.0;
 constexpr double kBottomRoom = 150.0;
 // The random style keeps a side for this many frames, or more by up to the spread.
 constexpr long kRandomHold = 15;
@@ -171,32 +173,24 @@ AutoPlayer::Side AutoPlayer::plannerSide(const BotWorld& world) {
     return side;
 }
 
-void AutoPlayer::startPlan(const Plan& plan) {
-    plan_ = plan;
-    stepIndex_ = 0;
+void AutoPlayer::startStep(const Step& step) {
+    step_ = step;
     stepAge_ = 0;
     stepDone_ = false;
 }
 
-AutoPlayer::Side AutoPlayer::planSide(const BotWorld& world) {
-    const Step* step = &plan_.steps[stepIndex_];
+AutoPlayer::Side AutoPlayer::stepSide(const BotWorld& world) {
     if (world.leaderFalling) {
         // Off the platform: a walk is over, and so is the planner's first move.
-        if (step->kind != Step::Kind::Wait)
+        if (step_.kind != Step::Kind::Wait)
             stepDone_ = true;
         return Side::None;
     }
-    if (!stepDone_ && stepAge_ >= step->frames)
+    if (!stepDone_ && stepAge_ >= step_.frames)
         stepDone_ = true;
-    if (stepDone_ && stepIndex_ + 1 < plan_.count && world.standing() >= 0) {
-        ++stepIndex_;
-        step = &plan_.steps[stepIndex_];
-        stepAge_ = 0;
-        stepDone_ = false;
-    }
-    if (stepDone_ || step->kind == Step::Kind::Planner)
+    if (stepDone_ || step_.kind == Step::Kind::Planner)
         return plannerSide(world);
-    switch (step->kind) {
+    switch (step_.kind) {
         case Step::Kind::Left:
             return Side::Left;
         case Step::Kind::Right:
@@ -216,69 +210,73 @@ double AutoPlayer::worth(const Foresight::Outcome& outcome) {
     // A role high up is soon carried into the fence; a leader low down has no room left.
     value -= std::max(0.0, outcome.highestY - (height - kTopRoom)) * 200.0;
     value -= std::max(0.0, kBottomRoom - outcome.leaderY) * 200.0;
-    value -= std::fabs(outcome.leaderY - height * 0.4);
+    static const double kPW = std::getenv("PW") ? std::atof(std::getenv("PW")) : 1.0;
+    static const double kPT = std::getenv("PT") ? std::atof(std::getenv("PT")) : 0.4;
+    value -= std::fabs(outcome.leaderY - height * kPT) * kPW;
     value += outcome.judged * kJudgedWeight;
     return value;
 }
 
-void AutoPlayer::decide(const BotWorld& world) {
-    static const std::vector<Plan> kCandidates = [] {
-        const Step firsts[] = {{Step::Kind::Left, kWalkFrames},
-                               {Step::Kind::Right, kWalkFrames},
-                               {Step::Kind::Wait, kShortWait}};
-        const Step seconds[] = {{Step::Kind::Planner, kRethinkFrames},
-                                {Step::Kind::Left, kWalkFrames},
-                                {Step::Kind::Right, kWalkFrames},
-                                {Step::Kind::Wait, kShortWait}};
-        std::vector<Plan> plans;
-        Plan planner;
-        planner.steps[0] = {Step::Kind::Planner, kRethinkFrames};
-        plans.push_back(planner);
-        for (const Step& first : firsts) {
-            for (const Step& second : seconds) {
-                Plan plan;
-                plan.steps[0] = first;
-                plan.steps[1] = second;
-                plan.count = 2;
-                plans.push_back(plan);
-            }
-        }
-        return plans;
-    }();
-    const int count = static_cast<int>(kCandidates.size());
-    std::vector<Foresight::Outcome> outcomes =
-        Foresight::playOut(count, kHorizonFrames, [&](int candidate, long frame) {
+double AutoPlayer::judge() {
+    // Whether the planner still sees a way on from there: it knows walled-in platforms and
+    // traps further down than the look ahead went.
+    BotWorld last;
+    if (!BotWorld::read(last))
+        return 0.0;
+    if (last.leaderFalling || last.standing() < 0) {
+        // A fall with nothing under it ends at the bottom edge.
+        const int under = last.landing(last.leaderX, last.leaderY, 0.0f);
+        return under < 0 ? -static_cast<double>(BotPlanner::kDeath) : 0.0;
+    }
+    return std::max(-static_cast<double>(BotPlanner::kDeath),
+                    static_cast<double>(planner_.choose(last).score));
+}
+
+std::vector<AutoPlayer::Step> AutoPlayer::candidates(const BotWorld& world, bool first) const {
+    std::vector<Step> steps;
+    // Keeping to the planner is always a candidate first, so the choice is never worse than
+    // the planner alone as far as the look ahead sees.
+    if (first)
+        steps.push_back({Step::Kind::Planner, kRethinkFrames});
+    const int on = world.standing();
+    if (on >= 0) {
+        // A walk into a wall is only a wait.
+        const BotWorld::Platform& platform = world.platforms[static_cast<std::size_t>(on)];
+        if (platform.left - BotPlanner::kDropFar >= world.leftBound)
+            steps.push_back({Step::Kind::Left, kWalkFrames});
+        if (platform.right + BotPlanner::kDropFar <= world.rightBound)
+            steps.push_back({Step::Kind::Right, kWalkFrames});
+    }
+    steps.push_back({Step::Kind::Wait, kShortWait});
+    return steps;
+}
+
+std::vector<Foresight::Outcome> AutoPlayer::branch(const BotWorld& world,
+                                                   const std::vector<Step>& steps) {
+    const int depth = depth_ + 1;
+    return Foresight::playOut(
+        static_cast<int>(steps.size()), endFrame_,
+        [&](int candidate, long frame) {
             if (frame == 0) {
                 // The rest of this frame, as the process that asked would play it.
-                inCopy_ = true;
-                startPlan(kCandidates[static_cast<std::size_t>(candidate)]);
-                hold(planSide(world));
+                depth_ = depth;
+                startStep(steps[static_cast<std::size_t>(candidate)]);
+                hold(stepSide(world));
                 ++stepAge_;
                 return;
             }
             beforeFrame();
-        }, [&] {
-            // Whether the planner still sees a way on from there: it knows walled-in
-            // platforms and traps further down than the look ahead went.
-            BotWorld last;
-            if (!BotWorld::read(last) || last.leaderFalling || last.standing() < 0)
-                return 0.0;
-            return std::max(-static_cast<double>(BotPlanner::kDeath),
-                            static_cast<double>(planner_.choose(last).score));
-        });
-    int best = 0;
-    for (int i = 1; i < count; ++i) {
-        if (worth(outcomes[static_cast<std::size_t>(i)]) >
-            worth(outcomes[static_cast<std::size_t>(best)]))
+        },
+        [this] { return judge(); });
+}
+
+std::size_t AutoPlayer::best(const std::vector<Foresight::Outcome>& outcomes) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < outcomes.size(); ++i) {
+        if (worth(outcomes[i]) > worth(outcomes[best]))
             best = i;
     }
-    if (std::getenv("BOTDBG")) {
-        std::fprintf(stderr, "decide f=%ld x=%.0f y=%.0f ->%d :", frame_, world.leaderX, world.leaderY, best);
-        for (auto& o : outcomes)
-            std::fprintf(stderr, " [%d e%d f%ld r%d l%d y%.0f h%.0f %.0f]", o.played, o.runEnded, o.frames, o.roles, o.level, o.leaderY, o.highestY, worth(o));
-        std::fprintf(stderr, "\n");
-    }
-    startPlan(kCandidates[static_cast<std::size_t>(best)]);
+    return best;
 }
 
 void AutoPlayer::steerCarefully() {
@@ -287,25 +285,33 @@ void AutoPlayer::steerCarefully() {
         hold(Side::None);
         return;
     }
-    // The process that asked follows only the first step of the plan it chose, then asks
-    // again: at the next landing, or while the planner steers on one platform.
-    if (foresight_ && !inCopy_ && !world.leaderFalling && world.standing() >= 0 &&
-        (stepDone_ || stepIndex_ > 0 ||
-         (plan_.steps[0].kind == Step::Kind::Planner && stepAge_ >= kRethinkFrames))) {
-        decide(world);
-    }
-    Side sideNow = planSide(world);
-    if (std::getenv("BOTTRACE") && !inCopy_ && frame_ >= std::atol(std::getenv("BOTTRACE")) && frame_ < std::atol(std::getenv("BOTTRACE")) + 400) {
-        int st = world.standing();
-        std::fprintf(stderr, "f=%ld x=%.0f y=%.0f fall=%d st=%d side=%d plan=%d age=%ld done=%d", frame_, world.leaderX, world.leaderY, world.leaderFalling, st, (int)sideNow, (int)plan_.steps[stepIndex_].kind, stepAge_, stepDone_);
-        if (st >= 0) std::fprintf(stderr, " on[%.0f %.0f @%.0f c%d t%d]", world.platforms[st].left, world.platforms[st].right, world.platforms[st].top, world.platforms[st].crumbling, world.platforms[st].tilting);
-        for (auto mv : {BotPlanner::Move::Left, BotPlanner::Move::Right, BotPlanner::Move::Stay}) { auto c = planner_.score(world, mv); std::fprintf(stderr, " %.0f%s", c.score, c.safe?"s":""); }
-        if (getenv("BOTWORLD") && frame_ == std::atol(getenv("BOTWORLD"))) {
-            for (auto& p : world.platforms) std::fprintf(stderr, "\n  P[%.0f %.0f @%.0f c%d t%d]", p.left, p.right, p.top, p.crumbling, p.tilting);
-            for (auto& h : world.hazards) std::fprintf(stderr, "\n  H k%d [%.0f %.0f %.0f %.0f] a%d w%d", h.kind, h.box.left, h.box.right, h.box.bottom, h.box.top, h.always, h.windowCount);
+    const bool atChoice = foresight_ && stepDone_ && !tail_ && !world.leaderFalling &&
+                          world.standing() >= 0;
+    if (atChoice && depth_ == 0) {
+        // The process that plays for real follows the first step it chose, then asks again.
+        endFrame_ = engine::Director::getInstance().getTotalFrames() + kHorizonFrames;
+        std::vector<Step> steps = candidates(world, true);
+        std::vector<Foresight::Outcome> outcomes = branch(world, steps);
+        if (std::getenv("BOTDBG")) {
+            std::fprintf(stderr, "decide f=%ld x=%.0f y=%.0f ->%d :", frame_, world.leaderX, world.leaderY, (int)steps[best(outcomes)].kind);
+            for (std::size_t i = 0; i < outcomes.size(); ++i) { auto& o = outcomes[i];
+                std::fprintf(stderr, " [k%d e%d f%ld r%d l%d y%.0f h%.0f j%.0f %.0f]", (int)steps[i].kind, o.runEnded, o.frames, o.roles, o.level, o.leaderY, o.highestY, o.judged, worth(o)); }
+            std::fprintf(stderr, "\n");
         }
-        std::fprintf(stderr, "\n");
+        startStep(steps[best(outcomes)]);
+    } else if (atChoice) {
+        // A copy at its next choice: deeper copies try every step from here and the best of
+        // them is this copy's outcome; the deepest plays on with the planner alone.
+        if (depth_ < kSearchDepth) {
+            std::vector<Step> steps = candidates(world, false);
+            std::vector<Foresight::Outcome> outcomes = branch(world, steps);
+            Foresight::finishCopy(outcomes[best(outcomes)]);
+        }
+        tail_ = true;
     }
+    Side sideNow = stepSide(world);
+    if (std::getenv("BOTLOUD") && frame_ >= std::atol(std::getenv("BOTLOUD")) && frame_ < std::atol(std::getenv("BOTLOUD")) + 200 && depth_ == 1)
+        std::fprintf(stderr, "  [pid %d d%d] f=%ld k%d x=%.0f y=%.0f fall=%d st=%d side=%d held=%d\n", (int)getpid(), depth_, frame_, (int)step_.kind, world.leaderX, world.leaderY, world.leaderFalling, world.standing(), (int)sideNow, (int)held_);
     hold(sideNow);
     ++stepAge_;
 }
@@ -385,8 +391,7 @@ void AutoPlayer::beforeFrame() {
     if (!main || state != GameState_Play) {
         hold(Side::None);
         stepDone_ = true;
-        plan_ = Plan();
-        stepIndex_ = 0;
+        step_ = Step();
     }
     if (!main) {
         if (onTitle() && frame_ >= nextTapFrame_)

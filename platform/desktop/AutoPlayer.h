@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Vec2.h"
 #include "platform/desktop/BotPlanner.h"
@@ -38,18 +40,13 @@ class AutoPlayer {
     // Deaths of every run so far, by cause.
     const KillTally& kills() const { return kills_; }
 
-    // Moves the bot may commit to, one after the other: keep to the planner, walk one way
-    // until the leader leaves its platform, or hold nothing for a while. A step ends when it
-    // has lasted its frames or the walk went over an edge; the next starts once the leader
-    // stands again, and after the last the planner steers.
+    // A move the bot may commit to: keep to the planner, walk one way until the leader
+    // leaves its platform, or hold nothing for a while. It ends when it has lasted its frames
+    // or the walk went over an edge; then the planner steers until the next choice.
     struct Step {
         enum class Kind { Planner, Left, Right, Wait };
         Kind kind = Kind::Planner;
         long frames = 0;  // at most this long
-    };
-    struct Plan {
-        Step steps[2];
-        int count = 1;
     };
     // What an outcome of a look ahead is worth: the team alive first, then depth, then room.
     static double worth(const Foresight::Outcome& outcome);
@@ -64,11 +61,17 @@ class AutoPlayer {
     void steerCarefully();
     // The planner's side for this frame, kept from turning round for a small gain.
     Side plannerSide(const BotWorld& world);
-    // The side the plan in force asks for this frame.
-    Side planSide(const BotWorld& world);
-    void startPlan(const Plan& plan);
-    // Plays every candidate out in a copy of the game and starts the best.
-    void decide(const BotWorld& world);
+    // The side the step in force asks for this frame.
+    Side stepSide(const BotWorld& world);
+    void startStep(const Step& step);
+    // The steps worth trying from here; the first choice also keeps to the planner.
+    std::vector<Step> candidates(const BotWorld& world, bool first) const;
+    // Plays every step out in a copy of the game, each copy choosing again at its next
+    // choice while the search goes deeper.
+    std::vector<Foresight::Outcome> branch(const BotWorld& world, const std::vector<Step>& steps);
+    static std::size_t best(const std::vector<Foresight::Outcome>& outcomes);
+    // What the planner makes of the moment a look ahead ends on.
+    double judge();
     void steerAtRandom();
     void tally(bool playing);
     void hold(Side side);
@@ -81,9 +84,13 @@ class AutoPlayer {
     std::uint64_t random_;
     BotPlanner planner_;
     bool foresight_ = false;
-    bool inCopy_ = false;  // this process is a copy playing a candidate out
-    Plan plan_;
-    int stepIndex_ = 0;
+    // Looking ahead: 0 in the process that plays for real, else how many choices deep this
+    // copy of the game is; the frame every copy stops at; whether a copy plays on with the
+    // planner alone.
+    int depth_ = 0;
+    std::uint64_t endFrame_ = 0;
+    bool tail_ = false;
+    Step step_;
     long stepAge_ = 0;
     bool stepDone_ = true;
     KillTally kills_;

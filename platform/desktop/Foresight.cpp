@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Frame/MainScene.h"
@@ -51,30 +52,33 @@ bool playing() {
            MainScene::_poRoleControler && !MainScene::_poRoleControler->GetTeam().empty();
 }
 
+// The pipe a copy reports through; -1 in the process that plays for real.
+int reportFd = -1;
+
 // The copy's life: silence, play, report, vanish. Never returns.
-[[noreturn]] void playInCopy(int index, long frames, int reportFd,
+[[noreturn]] void playInCopy(int index, std::uint64_t untilFrame,
                              const std::function<void(int, long)>& beforeFrame,
                              const std::function<double()>& judge) {
-    const int silent = ::open("/dev/null", O_WRONLY);
+    const int silent = std::getenv("BOTLOUD") ? -1 : ::open("/dev/null", O_WRONLY);
     if (silent >= 0) {
         ::dup2(silent, STDOUT_FILENO);
         ::dup2(silent, STDERR_FILENO);
+        ::close(silent);
     }
     engine::Director& director = engine::Director::getInstance();
     // This copy's drawing would be thrown away; its renderer is only a pointer to forget.
     director.setRenderer(nullptr);
     const float dt = static_cast<float>(director.getAnimationInterval());
     long frame = 0;
-    for (; frame < frames && playing(); ++frame) {
+    for (; director.getTotalFrames() < untilFrame && playing(); ++frame) {
         beforeFrame(index, frame);
         director.mainLoop(dt);
     }
     Foresight::Outcome outcome = Foresight::measure();
-    outcome.frames = frame;
+    outcome.frames = static_cast<long>(director.getTotalFrames());
     if (!outcome.runEnded && judge)
         outcome.judged = judge();
-    writeAll(reportFd, &outcome, sizeof(outcome));
-    ::_exit(0);
+    Foresight::finishCopy(outcome);
 }
 
 }  // namespace
@@ -97,8 +101,14 @@ Foresight::Outcome Foresight::measure() {
     return outcome;
 }
 
+void Foresight::finishCopy(const Outcome& outcome) {
+    if (reportFd >= 0)
+        writeAll(reportFd, &outcome, sizeof(outcome));
+    ::_exit(0);
+}
+
 std::vector<Foresight::Outcome> Foresight::playOut(
-    int count, long frames, const std::function<void(int, long)>& beforeFrame,
+    int count, std::uint64_t untilFrame, const std::function<void(int, long)>& beforeFrame,
     const std::function<double()>& judge) {
     std::vector<Outcome> outcomes(static_cast<std::size_t>(std::max(0, count)));
     std::vector<pid_t> copies(outcomes.size(), -1);
@@ -121,7 +131,11 @@ std::vector<Foresight::Outcome> Foresight::playOut(
                 if (reports[static_cast<std::size_t>(j)] >= 0)
                     ::close(reports[static_cast<std::size_t>(j)]);
             }
-            playInCopy(i, frames, fds[1], beforeFrame, judge);
+            // A copy of a copy reports to its own parent only.
+            if (reportFd >= 0)
+                ::close(reportFd);
+            reportFd = fds[1];
+            playInCopy(i, untilFrame, beforeFrame, judge);
         }
         ::close(fds[1]);
         if (pid < 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -18,7 +19,7 @@ class Foresight {
     struct Outcome {
         bool played = false;    // false: the copy could not be made or did not report
         bool runEnded = false;  // the last role died
-        long frames = 0;        // frames played
+        long frames = 0;        // the director's frame count when the copy stopped
         int roles = 0;
         int level = 0;
         float leaderY = 0.0f;   // on screen, y up
@@ -27,12 +28,15 @@ class Foresight {
         double judged = 0.0;  // what the caller's judge made of the copy's last frame
     };
 
-    // Plays `count` copies side by side, each for at most `frames` frames: before each frame
-    // copy i calls `beforeFrame(i, frame)`. A copy stops early when the run ends; at its end,
-    // while the team lives, it asks `judge` what the moment is worth.
-    static std::vector<Outcome> playOut(int count, long frames,
+    // Plays `count` copies side by side until the director has played `untilFrame` frames:
+    // before each frame copy i calls `beforeFrame(i, frame)`, frame counting from 0. A copy
+    // stops early when the run ends; at its end, while the team lives, it asks `judge` what
+    // the moment is worth. A copy may look ahead in turn (copies of copies).
+    static std::vector<Outcome> playOut(int count, std::uint64_t untilFrame,
                                         const std::function<void(int, long)>& beforeFrame,
                                         const std::function<double()>& judge);
+    // In a copy: reports `outcome` as the copy's own and ends the copy.
+    [[noreturn]] static void finishCopy(const Outcome& outcome);
     // How the running game's team stands now.
     static Outcome measure();
 };
