@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <limits>
 #include <string>
+#include <cstdio>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "Classes/UI/UINewRole.h"
 #include "Classes/UI/UINewbie.h"
 #include "Classes/UI/UIResult.h"
+#include "platform/desktop/BotRoute.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CheckBox.h"
@@ -160,6 +162,15 @@ AutoPlayer::Side AutoPlayer::plannerSide(const BotWorld& world) {
     if (world.leaderFalling)
         return Side::None;
     BotPlanner::Choice choice = planner_.choose(world);
+    if (std::getenv("ROUTE")) {
+        BotRoute route(world);
+        choice.move = route.choose();
+        if (std::getenv("RT")) { int st = world.standing(); std::fprintf(stderr, "f=%ld x=%.0f y=%.0f st=%d", frame_, world.leaderX, world.leaderY, st);
+            if (st >= 0) { auto& p = world.platforms[st]; std::fprintf(stderr, " on[%.0f %.0f @%.0f] reach %.0f", p.left, p.right, p.top, route.reach(st));
+              for (bool l : {true, false}) { auto& e = route.exit(st, l); std::fprintf(stderr, " %s(o%d land%d %s d%d)", l?"L":"R", e.open, e.landing, e.landing>=0 ? std::to_string((int)world.platforms[e.landing].top).c_str() : "-", e.deadly); } }
+            std::fprintf(stderr, " -> %d\n", (int)choice.move); }
+        return choice.move == BotPlanner::Move::Left ? Side::Left : choice.move == BotPlanner::Move::Right ? Side::Right : Side::None;
+    }
     Side side = choice.move == BotPlanner::Move::Left    ? Side::Left
                 : choice.move == BotPlanner::Move::Right ? Side::Right
                                                          : Side::None;
@@ -175,17 +186,27 @@ AutoPlayer::Side AutoPlayer::plannerSide(const BotWorld& world) {
 
 void AutoPlayer::startStep(const Step& step) {
     step_ = step;
+    fell_ = false;
     stepAge_ = 0;
     stepDone_ = false;
 }
 
 AutoPlayer::Side AutoPlayer::stepSide(const BotWorld& world) {
+    const bool walking = step_.kind == Step::Kind::Left || step_.kind == Step::Kind::Right;
     if (world.leaderFalling) {
+        // The leader steers in the air too: a walk that goes on through the fall lands
+        // further along.
+        if (step_.air && walking && !stepDone_) {
+            fell_ = true;
+            return step_.kind == Step::Kind::Left ? Side::Left : Side::Right;
+        }
         // Off the platform: a walk is over, and so is the planner's first move.
         if (step_.kind != Step::Kind::Wait)
             stepDone_ = true;
         return Side::None;
     }
+    if (fell_ && !stepDone_)
+        stepDone_ = true;
     if (!stepDone_ && stepAge_ >= step_.frames)
         stepDone_ = true;
     if (stepDone_ || step_.kind == Step::Kind::Planner)
@@ -228,8 +249,15 @@ double AutoPlayer::judge() {
         const int under = last.landing(last.leaderX, last.leaderY, 0.0f);
         return under < 0 ? -static_cast<double>(BotPlanner::kDeath) : 0.0;
     }
-    return std::max(-static_cast<double>(BotPlanner::kDeath),
+    static const double kRW = std::getenv("RW") ? std::atof(std::getenv("RW")) : 0.0;
+    double judged = std::max(-static_cast<double>(BotPlanner::kDeath),
                     static_cast<double>(planner_.choose(last).score));
+    if (kRW > 0.0) {
+        BotRoute route(last);
+        // Divided by the judged weight: the worth multiplies it back.
+        judged -= kRW * route.reach(last.standing()) / kJudgedWeight;
+    }
+    return judged;
 }
 
 std::vector<AutoPlayer::Step> AutoPlayer::candidates(const BotWorld& world, bool first) const {
@@ -242,10 +270,14 @@ std::vector<AutoPlayer::Step> AutoPlayer::candidates(const BotWorld& world, bool
     if (on >= 0) {
         // A walk into a wall is only a wait.
         const BotWorld::Platform& platform = world.platforms[static_cast<std::size_t>(on)];
-        if (platform.left - BotPlanner::kDropFar >= world.leftBound)
+        if (platform.left - BotPlanner::kDropFar >= world.leftBound) {
             steps.push_back({Step::Kind::Left, kWalkFrames});
-        if (platform.right + BotPlanner::kDropFar <= world.rightBound)
+            steps.push_back({Step::Kind::Left, kWalkFrames, true});
+        }
+        if (platform.right + BotPlanner::kDropFar <= world.rightBound) {
             steps.push_back({Step::Kind::Right, kWalkFrames});
+            steps.push_back({Step::Kind::Right, kWalkFrames, true});
+        }
     }
     steps.push_back({Step::Kind::Wait, kShortWait});
     return steps;

@@ -46,7 +46,8 @@ class AutoPlayer {
     struct Step {
         enum class Kind { Planner, Left, Right, Wait };
         Kind kind = Kind::Planner;
-        long frames = 0;  // at most this long
+        long frames = 0;   // at most this long
+        bool air = false;  // a walk that goes on while the leader falls, until it lands
     };
     // What an outcome of a look ahead is worth: the team alive first, then depth, then room.
     static double worth(const Foresight::Outcome& outcome);
@@ -93,6 +94,7 @@ class AutoPlayer {
     Step step_;
     long stepAge_ = 0;
     bool stepDone_ = true;
+    bool fell_ = false;  // the step's walk has been through a fall
     KillTally kills_;
     bool tallying_ = false;
     Side held_ = Side::None;
