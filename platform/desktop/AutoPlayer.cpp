@@ -4,10 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <limits>
 #include <string>
-#include <cstdio>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -20,7 +18,6 @@
 #include "Classes/UI/UINewRole.h"
 #include "Classes/UI/UINewbie.h"
 #include "Classes/UI/UIResult.h"
-#include "platform/desktop/BotRoute.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CheckBox.h"
@@ -37,19 +34,25 @@ const engine::Vec2 kRightHalf(530.0f, 560.0f);
 const engine::Vec2 kTitleTap(320.0f, 700.0f);
 // A new choice must beat the way already taken by this much before the leader turns round.
 constexpr float kTurnMargin = 40.0f;
-// Looking ahead: each candidate plays this many frames in its copy; a plan in force is
-// weighed again after this many frames on a platform; a walk lasts at most this long.
-static const long kHorizonFrames = std::getenv("HZ") ? std::atol(std::getenv("HZ")) : 480;
-static const int kSearchDepth = std::getenv("SD") ? std::atoi(std::getenv("SD")) : 3;
+// Looking ahead: every copy stops this many frames after the choice it helps make; the
+// search chooses this many times in a row before the planner alone plays on; the planner's
+// first move is weighed again after this many frames; a walk lasts at most this long; a
+// short wait this long.
+constexpr long kHorizonFrames = 480;
+constexpr int kSearchDepth = 2;
 constexpr long kRethinkFrames = 30;
 constexpr long kWalkFrames = 150;
 constexpr long kShortWait = 30;
 // What the planner's view of a look ahead's last moment counts: a sure death it sees there
 // weighs as much as a role.
 constexpr double kJudgedWeight = 0.1;
-// Room the outcome of a look ahead should leave under the top edge and above the bottom one.
-static const double kTopRoom = std::getenv("TR") ? std::atof(std::getenv("TR")) : 250.0;
+// Room the outcome of a look ahead should leave under the top edge and above the bottom
+// one, and the height the leader is best kept at (a share of the screen) with what a point
+// away from it costs.
+constexpr double kTopRoom = 250.0;
 constexpr double kBottomRoom = 150.0;
+constexpr double kBestHeight = 0.4;
+constexpr double kHeightCost = 10.0;
 // The random style keeps a side for this many frames, or more by up to the spread.
 constexpr long kRandomHold = 15;
 constexpr std::uint32_t kRandomSpread = 60;
@@ -162,15 +165,6 @@ AutoPlayer::Side AutoPlayer::plannerSide(const BotWorld& world) {
     if (world.leaderFalling)
         return Side::None;
     BotPlanner::Choice choice = planner_.choose(world);
-    if (std::getenv("ROUTE")) {
-        BotRoute route(world);
-        choice.move = route.choose();
-        if (std::getenv("RT")) { int st = world.standing(); std::fprintf(stderr, "f=%ld x=%.0f y=%.0f st=%d", frame_, world.leaderX, world.leaderY, st);
-            if (st >= 0) { auto& p = world.platforms[st]; std::fprintf(stderr, " on[%.0f %.0f @%.0f] reach %.0f", p.left, p.right, p.top, route.reach(st));
-              for (bool l : {true, false}) { auto& e = route.exit(st, l); std::fprintf(stderr, " %s(o%d land%d %s d%d)", l?"L":"R", e.open, e.landing, e.landing>=0 ? std::to_string((int)world.platforms[e.landing].top).c_str() : "-", e.deadly); } }
-            std::fprintf(stderr, " -> %d\n", (int)choice.move); }
-        return choice.move == BotPlanner::Move::Left ? Side::Left : choice.move == BotPlanner::Move::Right ? Side::Right : Side::None;
-    }
     Side side = choice.move == BotPlanner::Move::Left    ? Side::Left
                 : choice.move == BotPlanner::Move::Right ? Side::Right
                                                          : Side::None;
@@ -231,9 +225,7 @@ double AutoPlayer::worth(const Foresight::Outcome& outcome) {
     // A role high up is soon carried into the fence; a leader low down has no room left.
     value -= std::max(0.0, outcome.highestY - (height - kTopRoom)) * 200.0;
     value -= std::max(0.0, kBottomRoom - outcome.leaderY) * 200.0;
-    static const double kPW = std::getenv("PW") ? std::atof(std::getenv("PW")) : 1.0;
-    static const double kPT = std::getenv("PT") ? std::atof(std::getenv("PT")) : 0.4;
-    value -= std::fabs(outcome.leaderY - height * kPT) * kPW;
+    value -= std::fabs(outcome.leaderY - height * kBestHeight) * kHeightCost;
     value += outcome.judged * kJudgedWeight;
     return value;
 }
@@ -249,15 +241,8 @@ double AutoPlayer::judge() {
         const int under = last.landing(last.leaderX, last.leaderY, 0.0f);
         return under < 0 ? -static_cast<double>(BotPlanner::kDeath) : 0.0;
     }
-    static const double kRW = std::getenv("RW") ? std::atof(std::getenv("RW")) : 0.0;
-    double judged = std::max(-static_cast<double>(BotPlanner::kDeath),
+    return std::max(-static_cast<double>(BotPlanner::kDeath),
                     static_cast<double>(planner_.choose(last).score));
-    if (kRW > 0.0) {
-        BotRoute route(last);
-        // Divided by the judged weight: the worth multiplies it back.
-        judged -= kRW * route.reach(last.standing()) / kJudgedWeight;
-    }
-    return judged;
 }
 
 std::vector<AutoPlayer::Step> AutoPlayer::candidates(const BotWorld& world, bool first) const {
@@ -324,12 +309,6 @@ void AutoPlayer::steerCarefully() {
         endFrame_ = engine::Director::getInstance().getTotalFrames() + kHorizonFrames;
         std::vector<Step> steps = candidates(world, true);
         std::vector<Foresight::Outcome> outcomes = branch(world, steps);
-        if (std::getenv("BOTDBG")) {
-            std::fprintf(stderr, "decide f=%ld x=%.0f y=%.0f ->%d :", frame_, world.leaderX, world.leaderY, (int)steps[best(outcomes)].kind);
-            for (std::size_t i = 0; i < outcomes.size(); ++i) { auto& o = outcomes[i];
-                std::fprintf(stderr, " [k%d e%d f%ld r%d l%d y%.0f h%.0f j%.0f %.0f]", (int)steps[i].kind, o.runEnded, o.frames, o.roles, o.level, o.leaderY, o.highestY, o.judged, worth(o)); }
-            std::fprintf(stderr, "\n");
-        }
         startStep(steps[best(outcomes)]);
     } else if (atChoice) {
         // A copy at its next choice: deeper copies try every step from here and the best of
@@ -341,10 +320,7 @@ void AutoPlayer::steerCarefully() {
         }
         tail_ = true;
     }
-    Side sideNow = stepSide(world);
-    if (std::getenv("BOTLOUD") && frame_ >= std::atol(std::getenv("BOTLOUD")) && frame_ < std::atol(std::getenv("BOTLOUD")) + 200 && depth_ == 1)
-        std::fprintf(stderr, "  [pid %d d%d] f=%ld k%d x=%.0f y=%.0f fall=%d st=%d side=%d held=%d\n", (int)getpid(), depth_, frame_, (int)step_.kind, world.leaderX, world.leaderY, world.leaderFalling, world.standing(), (int)sideNow, (int)held_);
-    hold(sideNow);
+    hold(stepSide(world));
     ++stepAge_;
 }
 

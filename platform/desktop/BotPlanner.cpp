@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -238,9 +237,6 @@ BotPlanner::Choice BotPlanner::score(const BotWorld& world, Move move) const {
         risk = std::max(standRisk, aheadRisk);
         // Waiting is for when going now is worse, not a tie-break.
         value -= 5.0f;
-        static const float kHighWait = std::getenv("HW") ? std::atof(std::getenv("HW")) : 0.0f;
-        static const float kHighFrom = std::getenv("HF") ? std::atof(std::getenv("HF")) : 450.0f;
-        value -= std::max(0.0f, world.leaderY - kHighFrom) * kHighWait;
     }
     choice.score = value - risk;
     choice.safe = risk == 0.0f;

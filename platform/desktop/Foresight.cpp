@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Frame/MainScene.h"
@@ -59,7 +58,7 @@ int reportFd = -1;
 [[noreturn]] void playInCopy(int index, std::uint64_t untilFrame,
                              const std::function<void(int, long)>& beforeFrame,
                              const std::function<double()>& judge) {
-    const int silent = std::getenv("BOTLOUD") ? -1 : ::open("/dev/null", O_WRONLY);
+    const int silent = ::open("/dev/null", O_WRONLY);
     if (silent >= 0) {
         ::dup2(silent, STDOUT_FILENO);
         ::dup2(silent, STDERR_FILENO);

@@ -16,8 +16,9 @@ struct Options {
     int height = 0;
     bool noRender = false;  // headless without drawing at all: the fastest runs
     bool autoplay = false;  // a bot plays: presses Play, steers, presses Again
-    // Headless, the bot plays each candidate out in a copy of the game before it chooses.
-    bool foresight = true;
+    // The bot plays its candidate moves out in copies of the game before it chooses
+    // (headless only).
+    bool foresight = false;
     long runs = -1;         // stop after this many finished runs (negative: no limit)
     bool offline = false;  // the desktop's Java side reports no network and its services are silent
     // The calendar time the game sees, seconds since 1970; headless without it: the default.

@@ -160,6 +160,10 @@ int main(int argc, char** argv) {
                     if (options.autoplay && !botSetUp) {
                         // A copy of the game must never touch a window or an audio device.
                         bot.setForesight(options.foresight && host.isHeadless());
+                        if (options.foresight && !host.isHeadless())
+                            std::fprintf(stderr,
+                                         "cryptrail: in a window the bot plays without "
+                                         "foresight\n");
                         if (replay)
                             replay->setOption("foresight", bot.hasForesight() ? "1" : "0");
                         botSetUp = true;
