@@ -302,8 +302,8 @@ void AutoPlayer::steerCarefully() {
         hold(Side::None);
         return;
     }
-    const bool atChoice = foresight_ && stepDone_ && !tail_ && !world.leaderFalling &&
-                          world.standing() >= 0;
+    const bool atChoice =
+        foresight_ && stepDone_ && !tail_ && !world.leaderFalling && world.standing() >= 0;
     if (atChoice && depth_ == 0) {
         // The process that plays for real follows the first step it chose, then asks again.
         endFrame_ = engine::Director::getInstance().getTotalFrames() + kHorizonFrames;

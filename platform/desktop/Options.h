@@ -19,7 +19,7 @@ struct Options {
     // The bot plays its candidate moves out in copies of the game before it chooses
     // (headless only).
     bool foresight = false;
-    long runs = -1;         // stop after this many finished runs (negative: no limit)
+    long runs = -1;        // stop after this many finished runs (negative: no limit)
     bool offline = false;  // the desktop's Java side reports no network and its services are silent
     // The calendar time the game sees, seconds since 1970; headless without it: the default.
     bool hasClock = false;
