@@ -154,6 +154,12 @@ std::vector<Foresight::Outcome> Foresight::playOut(
         int status = 0;
         while (::waitpid(copies[i], &status, 0) < 0 && errno == EINTR) {
         }
+        // A copy is silent, so its failure (a crash, a sanitizer's report) is told here.
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "foresight: a copy of the game failed (%s %d)\n",
+                         WIFSIGNALED(status) ? "signal" : "exit status",
+                         WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+        }
     }
     return outcomes;
 }
