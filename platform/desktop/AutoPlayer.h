@@ -23,9 +23,9 @@ class MainScene;
 // where BotPlanner says. With foresight (headless only) it chooses by playing: at every
 // landing it plays each candidate step out in a copy of the game (Foresight), each copy
 // choosing again at its own next landing, and takes the first step of the best line found;
-// the planner plays the rest of each line. The random style, for comparison, holds a side or nothing for a
-// while at random; its draws come from its own generator seeded at construction, never from
-// the game's.
+// the planner plays the rest of each line. The random style, for comparison, holds a side or
+// nothing for a while at random; its draws come from its own generator seeded at construction,
+// never from the game's.
 class AutoPlayer {
   public:
     enum class Style { Careful, Random };
