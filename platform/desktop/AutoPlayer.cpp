@@ -161,7 +161,8 @@ void AutoPlayer::steerAtRandom() {
 }
 
 AutoPlayer::Side AutoPlayer::plannerSide(const BotWorld& world) {
-    // A falling leader keeps its place whatever is held.
+    // The planner reckons with falls straight down, so it holds nothing in the air (the
+    // look ahead's walks may hold on).
     if (world.leaderFalling)
         return Side::None;
     BotPlanner::Choice choice = planner_.choose(world);
