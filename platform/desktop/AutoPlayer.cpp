@@ -190,10 +190,11 @@ AutoPlayer::Side AutoPlayer::stepSide(const BotWorld& world) {
     const bool walking = step_.kind == Step::Kind::Left || step_.kind == Step::Kind::Right;
     if (world.leaderFalling) {
         // The leader steers in the air too: a walk that goes on through the fall lands
-        // further along.
+        // further along, one that turns back lands under the edge it left.
         if (step_.air && walking && !stepDone_) {
             fell_ = true;
-            return step_.kind == Step::Kind::Left ? Side::Left : Side::Right;
+            const bool left = (step_.kind == Step::Kind::Left) != step_.reverse;
+            return left ? Side::Left : Side::Right;
         }
         // Off the platform: a walk is over, and so is the planner's first move.
         if (step_.kind != Step::Kind::Wait)
@@ -259,10 +260,12 @@ std::vector<AutoPlayer::Step> AutoPlayer::candidates(const BotWorld& world, bool
         if (platform.left - BotPlanner::kDropFar >= world.leftBound) {
             steps.push_back({Step::Kind::Left, kWalkFrames});
             steps.push_back({Step::Kind::Left, kWalkFrames, true});
+            steps.push_back({Step::Kind::Left, kWalkFrames, true, true});
         }
         if (platform.right + BotPlanner::kDropFar <= world.rightBound) {
             steps.push_back({Step::Kind::Right, kWalkFrames});
             steps.push_back({Step::Kind::Right, kWalkFrames, true});
+            steps.push_back({Step::Kind::Right, kWalkFrames, true, true});
         }
     }
     steps.push_back({Step::Kind::Wait, kShortWait});

@@ -49,8 +49,9 @@ class AutoPlayer {
     struct Step {
         enum class Kind { Planner, Left, Right, Wait };
         Kind kind = Kind::Planner;
-        long frames = 0;   // at most this long
-        bool air = false;  // a walk that goes on while the leader falls, until it lands
+        long frames = 0;       // at most this long
+        bool air = false;      // a walk that goes on while the leader falls, until it lands
+        bool reverse = false;  // in the air, that walk turns back
     };
     // What an outcome of a look ahead is worth: the team alive first, then depth, then room.
     static double worth(const Foresight::Outcome& outcome);
