@@ -31,7 +31,7 @@ SANITIZER = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime er
                        r"SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer")
 
 
-def soak_one(program, seed, minutes, every, workdir):
+def soak_one(program, seed, minutes, every, workdir, foresight=False):
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
         env.pop(name, None)
@@ -46,7 +46,7 @@ def soak_one(program, seed, minutes, every, workdir):
     # and the last period's line comes before the frame after it.
     command = [program, "--headless", "--no-render", "--autoplay", "--seed", str(seed),
                "--frames", str(int(minutes * 3600) + 2), "--stats-every", str(every),
-               "--data-dir", data]
+               "--data-dir", data] + (["--foresight"] if foresight else [])
     done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           text=True, errors="replace")
     samples = []
@@ -79,6 +79,8 @@ def main():
     parser.add_argument("--minutes", type=float, default=3.0, help="game time per seed")
     parser.add_argument("--seeds", default="1,2,3", help="seeds, separated by commas")
     parser.add_argument("--every", type=int, default=30, help="seconds of game time per sample")
+    parser.add_argument("--foresight", action="store_true", help="the bot looks ahead in copies "
+                        "of the game: slower, but its runs go deep (the speed cap, every trap)")
     parser.add_argument("--workdir", default=None, help="for the data directories (default: a "
                         "temporary one)")
     args = parser.parse_args()
@@ -88,7 +90,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="cryptrail-soak-", dir=args.workdir) as workdir:
         with concurrent.futures.ThreadPoolExecutor(max_workers=len(seeds)) as pool:
             results = list(pool.map(
-                lambda s: soak_one(args.program, s, args.minutes, args.every, workdir), seeds))
+                lambda s: soak_one(args.program, s, args.minutes, args.every, workdir,
+                                   args.foresight), seeds))
 
     problems = []
     print("%6s %7s %6s %7s %5s %6s %9s %6s %8s %8s %10s" % (

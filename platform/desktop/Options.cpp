@@ -43,13 +43,15 @@ bool parseSize(const char* text, int& width, int& height) {
 const char* usageText() {
     return "usage: cryptrail [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                 [--resources DIR] [--size WxH] [--no-render] [--offline]\n"
-           "                 [--autoplay] [--runs N] [--facebook FILE] [--clock S]\n"
+           "                 [--autoplay [--foresight]] [--runs N] [--facebook FILE]\n"
+           "                 [--clock S]\n"
            "                 [--screenshot FILE [--every N]]\n"
            "                 [--record FILE] [--replay FILE [--verify]]\n"
            "                 [--stats-every SECONDS]\n"
            "  --replay A --record B plays A's inputs and writes them with this build's results\n"
            "  after every finished run one line: run N: floors F keys K rescued R\n"
            "  --autoplay without --data-dir plays in a fresh data directory, removed at exit\n"
+           "  --foresight: headless, the bot plays its moves out in copies of the game first\n"
            "  FILE may hold %d, replaced by the frame number (with --every N: every Nth frame)\n"
            "  --facebook FILE: the Facebook profile the desktop stand-in plays (JSON)\n"
            "  --clock S: the calendar time the game sees, seconds since 1970 (headless default:\n"
@@ -111,6 +113,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
         } else if (argument == "--autoplay") {
             options.autoplay = true;
+        } else if (argument == "--foresight") {
+            options.foresight = true;
         } else if (argument == "--runs") {
             const char* value = needValue("--runs");
             if (!value || !parseNumber(value, options.runs) || options.runs <= 0) {

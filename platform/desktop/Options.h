@@ -16,7 +16,10 @@ struct Options {
     int height = 0;
     bool noRender = false;  // headless without drawing at all: the fastest runs
     bool autoplay = false;  // a bot plays: presses Play, steers, presses Again
-    long runs = -1;         // stop after this many finished runs (negative: no limit)
+    // The bot plays its candidate moves out in copies of the game before it chooses
+    // (headless only).
+    bool foresight = false;
+    long runs = -1;        // stop after this many finished runs (negative: no limit)
     bool offline = false;  // the desktop's Java side reports no network and its services are silent
     // The calendar time the game sees, seconds since 1970; headless without it: the default.
     bool hasClock = false;

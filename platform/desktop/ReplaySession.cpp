@@ -117,7 +117,19 @@ std::vector<std::pair<std::string, std::string>> ReplaySession::recordedOptions(
     recorded.emplace_back("offline", options.offline ? "1" : "0");
     recorded.emplace_back("autoplay", options.autoplay ? "1" : "0");
     recorded.emplace_back("runs", std::to_string(options.runs));
+    // Whether the bot may look ahead; a session whose bot could not (a window) says so later.
+    recorded.emplace_back("foresight", options.autoplay && options.foresight ? "1" : "0");
     return recorded;
+}
+
+void ReplaySession::setOption(const std::string& name, const std::string& value) {
+    for (auto& option : file_.options) {
+        if (option.first == name) {
+            option.second = value;
+            return;
+        }
+    }
+    file_.options.emplace_back(name, value);
 }
 
 bool ReplaySession::beginRecording(const Options& options, std::int64_t seed,
@@ -204,6 +216,8 @@ int ReplaySession::beginReplay(const std::string& path, const std::string& resou
     options.offline = file_.option("offline") == "1";
     options.autoplay = file_.option("autoplay") == "1";
     options.runs = std::strtol(file_.option("runs", "-1").c_str(), nullptr, 10);
+    // Sessions from before the bot looked ahead played without it.
+    options.foresight = file_.option("foresight", "0") == "1";
     // Played again to be recorded anew, a session that ended after its runs ends after them
     // again, however long they take now.
     if (rerecord && options.runs > 0)

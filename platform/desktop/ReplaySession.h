@@ -58,6 +58,10 @@ class ReplaySession {
     // error.
     int finish(const std::string& endLine, const std::string& path, bool verify);
 
+    // Recording: sets an option the session depends on, once the host knows it (whether the
+    // bot could look ahead is known only once the window opened or did not).
+    void setOption(const std::string& name, const std::string& value);
+
     // A run ended with this line: its result is the line and the game state now.
     void noteResult(const std::string& line);
 

@@ -87,6 +87,13 @@ int main(int argc, char** argv) {
             return refused;
         }
     }
+    if (replay && options.autoplay && options.foresight && !options.headless) {
+        // Its bot chose by playing copies of the game, which only a headless process makes.
+        std::fprintf(stderr,
+                     "cryptrail: the recorded bot looked ahead, which only a headless run "
+                     "can; replaying headless\n");
+        options.headless = true;
+    }
     std::string dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
     // The bot plays from a fresh start unless told where, so the same seed plays the same runs.
     std::string scratchDir;
@@ -141,6 +148,7 @@ int main(int argc, char** argv) {
         if (replay)
             report.setLineListener([&](const std::string& line) { replay->noteResult(line); });
         AutoPlayer bot;
+        bool botSetUp = false;
         SoakStats stats(report, options.statsEvery);
         if (options.autoplay || options.runs > 0 || options.statsEvery > 0) {
             host.setFrameHook(
@@ -149,6 +157,17 @@ int main(int argc, char** argv) {
                         return false;
                     if (options.statsEvery > 0)
                         stats.beforeFrame();
+                    if (options.autoplay && !botSetUp) {
+                        // A copy of the game must never touch a window or an audio device.
+                        bot.setForesight(options.foresight && host.isHeadless());
+                        if (options.foresight && !host.isHeadless())
+                            std::fprintf(stderr,
+                                         "cryptrail: in a window the bot plays without "
+                                         "foresight\n");
+                        if (replay)
+                            replay->setOption("foresight", bot.hasForesight() ? "1" : "0");
+                        botSetUp = true;
+                    }
                     if (options.autoplay)
                         bot.beforeFrame();
                     return true;

@@ -3,6 +3,7 @@
 // cause for each.
 //
 //   bot-report [--resources DIR] [--seeds N] [--first S] [--runs R] [--jobs J] [--verbose]
+//              [--no-foresight]
 //
 // Every seed plays in a child process of its own (a fresh game, a fresh data directory), R
 // runs each, so seeds never share state and several play at once.
@@ -43,6 +44,7 @@ struct Settings {
     long runs = 3;
     int jobs = 6;
     bool verbose = false;
+    bool foresight = true;
     // A run that lasts longer than this many frames (an hour of play) stops the seed.
     long frameCap = 60L * 60 * 60;
 };
@@ -84,6 +86,7 @@ int playSeed(const Settings& settings, AutoPlayer::Style style, long seed, std::
         DesktopHost host(options);
         RunReport report(out);
         AutoPlayer bot(style, static_cast<std::uint64_t>(seed));
+        bot.setForesight(settings.foresight);
         host.setFrameHook(
             [&] {
                 if (report.finishedRuns() >= settings.runs)
@@ -256,6 +259,8 @@ bool parseArguments(int argc, char** argv, Settings& settings) {
             settings.jobs = static_cast<int>(value);
         } else if (argument == "--verbose") {
             settings.verbose = true;
+        } else if (argument == "--no-foresight") {
+            settings.foresight = false;
         } else {
             return false;
         }
@@ -270,7 +275,7 @@ int main(int argc, char** argv) {
     if (!parseArguments(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: bot-report [--resources DIR] [--seeds N] [--first S] [--runs R] "
-                     "[--jobs J] [--verbose]\n");
+                     "[--jobs J] [--verbose] [--no-foresight]\n");
         return 2;
     }
     std::map<long, SeedResult> careful = playAll(settings, AutoPlayer::Style::Careful);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Items/Surprise.h"
+#include "platform/desktop/AutoPlayer.h"
 #include "platform/desktop/BotPlanner.h"
 #include "platform/desktop/BotWorld.h"
 #include "platform/desktop/KillTally.h"
@@ -145,6 +146,46 @@ TEST_F(BotPlannerTest, OnATiltingPlatformHoldingNothingMeansSlidingTowardItsLowE
     world_.hazards = {sureTrap(150.0f, 230.0f, 400.0f, TrapType_Landmine)};
     EXPECT_FALSE(planner_.score(world_, Move::Stay).safe);
     EXPECT_EQ(planner_.choose(world_).move, Move::Right);
+}
+
+TEST(ForesightWorthTest, TheTeamAliveComesFirstThenDepthThenRoomUnderTheFence) {
+    auto outcome = [](int roles, int level, float leaderY, float highestY) {
+        Foresight::Outcome out;
+        out.played = true;
+        out.roles = roles;
+        out.level = level;
+        out.leaderY = leaderY;
+        out.highestY = highestY;
+        out.runEnded = roles == 0;
+        out.frames = 1000;
+        return out;
+    };
+    const Foresight::Outcome good = outcome(2, 20, 450.0f, 500.0f);
+    struct Case {
+        const char* what;
+        Foresight::Outcome worse;
+    };
+    Foresight::Outcome lateEnd = outcome(0, 40, 0.0f, 0.0f);
+    lateEnd.frames = 5000;
+    Foresight::Outcome noCopy = good;
+    noCopy.played = false;
+    Foresight::Outcome doomed = good;
+    doomed.judged = -BotPlanner::kDeath;
+    const Case cases[] = {
+        {"a run that ended, however deep and late", lateEnd},
+        {"a copy that never reported", noCopy},
+        {"a role fewer, however much deeper", outcome(1, 60, 450.0f, 500.0f)},
+        {"fewer floors at the same height", outcome(2, 18, 450.0f, 500.0f)},
+        {"a follower about to be carried into the top edge", outcome(2, 21, 450.0f, 1080.0f)},
+        {"the leader about to fall out of the bottom edge", outcome(2, 21, 20.0f, 500.0f)},
+        {"a place the planner sees no way on from", doomed},
+    };
+    for (const Case& c : cases)
+        EXPECT_LT(AutoPlayer::worth(c.worse), AutoPlayer::worth(good)) << c.what;
+    // Between two ended runs the one that lasted longer is better.
+    Foresight::Outcome earlyEnd = lateEnd;
+    earlyEnd.frames = 2000;
+    EXPECT_LT(AutoPlayer::worth(earlyEnd), AutoPlayer::worth(lateEnd));
 }
 
 TEST(BotWorldTest, RowsOfBricksAreOnePlatformAndLandingsAreTheFirstPlatformBelow) {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -400,6 +402,37 @@ TEST_F(ProgramTest, TheBotPlaysWholeRunsAndTheSameSeedPlaysTheSameRuns) {
         expected += line + "\n";
     EXPECT_EQ(second.output.substr(0, expected.size()), expected);
     EXPECT_EQ(second.output.find('\n', expected.size()), second.output.size() - 1) << second.output;
+}
+
+TEST_F(ProgramTest, TheBotThatLooksAheadLeavesNoTraceOfItsCopies) {
+    // Every file of the data directory with its bytes.
+    auto dataFiles = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/data")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] =
+                std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    };
+    auto freshRun = [&](const std::string& arguments) {
+        std::error_code error;
+        std::filesystem::remove_all(dir_ + "/data", error);
+        return run(arguments, "", false);
+    };
+    // Mid-run at the last frame: the copies it played out never reached a result, so none
+    // could have saved; only the game itself wrote the data directory, as without the bot's
+    // foresight.
+    const std::string plain = "--headless --no-render --autoplay --seed 3 --frames 1500";
+    ProgramRun without = freshRun(plain);
+    ASSERT_EQ(without.status, 0) << without.output;
+    const auto writtenWithout = dataFiles();
+    ProgramRun first = freshRun(plain + " --foresight");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(dataFiles(), writtenWithout);
+    // Standard output holds the closing line once: the copies print nothing, and what this
+    // process had buffered is not written again by them.
+    EXPECT_EQ(first.output, "cryptrail: scene=main state=3 frames=1500\n");
 }
 
 TEST_F(ProgramTest, BadOptionsStopBeforeRunning) {

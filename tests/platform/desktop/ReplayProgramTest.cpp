@@ -106,6 +106,17 @@ ReplayEvent tap(std::uint64_t frame, ReplayEvent::Kind kind, float x, float y) {
     return event;
 }
 
+TEST_F(ReplayProgramTest, ABotThatLooksAheadIsKeptAsSuchAndReplaysAsRecorded) {
+    ProgramRun recorded = run("--autoplay --foresight --frames 1200 --seed 4 --record '" +
+                              path("looking.replay") + "'");
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    EXPECT_EQ(load("looking.replay").option("foresight"), "1");
+    // Its copies of the game choose the same again, so the state at the end is the same.
+    ProgramRun replayed = run("--replay '" + path("looking.replay") + "' --verify");
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_TRUE(replayed.says("verify: 1 results over 1200 frames as recorded")) << replayed.output;
+}
+
 TEST_F(ReplayProgramTest, TheBotsRunsReplayAsRecorded) {
     ProgramRun recorded =
         run("--autoplay --runs 2 --seed 11 --record '" + path("bot.replay") + "'");
@@ -117,6 +128,7 @@ TEST_F(ReplayProgramTest, TheBotsRunsReplayAsRecorded) {
     EXPECT_EQ(file.seed, 11);
     EXPECT_EQ(file.option("autoplay"), "1");
     EXPECT_EQ(file.option("runs"), "2");
+    EXPECT_EQ(file.option("foresight"), "0");
     EXPECT_TRUE(file.events.empty()) << "the bot's own touches are played again, not kept";
     ASSERT_EQ(file.checkpoints.size(), 3u);  // two runs and the session's end
     EXPECT_EQ(file.checkpoints[0].line, runLines[0]);
