@@ -30,6 +30,7 @@
 #include "Classes/Team/Role.h"
 #include "Classes/World/SegmentControler.h"
 #include "Classes/World/WalkArea.h"
+#include "bench/Game/CallgrindCount.h"
 #include "engine/app/View.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
@@ -125,6 +126,8 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
     MySpeedMgr::GetInstance()->AddPositionUpdateCallback([this](float) {
         if (_poTrace)
             RecordBeforeStep();
+        if (_bCounted)
+            CALLGRIND_TOGGLE_COLLECT;
         _oPhysicsStart = std::chrono::steady_clock::now();
         _bPhysicsTimed = true;
     });
@@ -135,6 +138,10 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - _oPhysicsStart)
                     .count();
             _bPhysicsTimed = false;
+            if (_bCounted) {
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT("game physics");
+            }
         }
         if (_poTrace && _iTraceStep > 0)
             RecordAfterStep();
