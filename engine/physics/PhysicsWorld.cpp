@@ -140,6 +140,7 @@ PhysicsWorld::PhysicsWorld(Scene* scene, DispatcherSource dispatcher)
       dispatcher_(std::move(dispatcher)),
       native_(std::make_unique<ChipmunkSpace>(this)) {
     sharedContacts_.reserve(16);
+    dynamicBodies_.reserve(32);
     pending_.reserve(32);
     applying_.reserve(32);
 }
@@ -150,6 +151,7 @@ PhysicsWorld::~PhysicsWorld() {
         unlinkBody(body);
         body->world_ = nullptr;
         reconcile(body);
+        listDynamic(*body);
         body->release();
     }
     applyPendingChanges();
@@ -372,6 +374,7 @@ void PhysicsWorld::stepFrame(float dt) {
 // ---- membership ----
 
 void PhysicsWorld::linkBody(PhysicsBody* body) {
+    body->joinOrder_ = ++joinCount_;
     body->previousInWorld_ = lastBody_;
     body->nextInWorld_ = nullptr;
     (lastBody_ ? lastBody_->nextInWorld_ : firstBody_) = body;
@@ -393,9 +396,11 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
     body->retain();
     linkBody(body);
     body->world_ = this;
+    listDynamic(*body);
     body->synced_ = false;
     body->moving_ = false;
     body->carried_ = false;
+    body->nodePlaced_ = false;
     if (Node* node = body->getNode()) {
         updateFrame();
         places_.beginPass();
@@ -417,6 +422,7 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
         return;
     unlinkBody(body);
     body->world_ = nullptr;
+    listDynamic(*body);
     updateMembership(body);
     body->release();
 }
@@ -505,6 +511,7 @@ void PhysicsWorld::applyBodyType(PhysicsBody& body) {
                                : Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
     }
     cpBodySetType(native, wanted);
+    listDynamic(body);
     body.carried_ = false;
     if (body.dynamic_) {
         body.applyMassAndMoment();
@@ -516,6 +523,28 @@ void PhysicsWorld::applyBodyType(PhysicsBody& body) {
         // Bodies that do not obey forces never drift from their nodes.
         cpBodySetVelocity(native, cpvzero);
         cpBodySetAngularVelocity(native, 0.0);
+    }
+}
+
+void PhysicsWorld::listDynamic(PhysicsBody& body) {
+    PhysicsWorld* wanted = body.world_ && cpBodyGetType(body.native_->body) == CP_BODY_TYPE_DYNAMIC
+                               ? body.world_
+                               : nullptr;
+    if (body.listedIn_ == wanted)
+        return;
+    if (PhysicsWorld* listing = body.listedIn_) {
+        auto& list = listing->dynamicBodies_;
+        list.erase(std::find(list.begin(), list.end(), &body));
+    }
+    body.listedIn_ = wanted;
+    if (wanted) {
+        // In joining order, as the world's own list.
+        auto& list = wanted->dynamicBodies_;
+        auto at = std::upper_bound(list.begin(), list.end(), body.joinOrder_,
+                                   [](std::uint64_t order, const PhysicsBody* listed) {
+                                       return order < listed->joinOrder_;
+                                   });
+        list.insert(at, &body);
     }
 }
 
@@ -614,19 +643,25 @@ void PhysicsWorld::placeBodiesAtNodes(float dt) {
 void PhysicsWorld::placeNodesAtBodies() {
     places_.beginPass();
     places_.setFrame(frame_, frameState_.shape);
-    for (PhysicsBody* body = firstBody_; body; body = body->nextInWorld_) {
+    // Only dynamic bodies give their nodes places; placing nodes changes no body's kind.
+    for (PhysicsBody* body : dynamicBodies_) {
         Node* node = body->node_;
         cpBody* native = body->native_->body;
-        if (!node || !body->enabled_ || !body->synced_ ||
-            cpBodyGetType(native) != CP_BODY_TYPE_DYNAMIC) {
+        if (!node || !body->enabled_ || !body->synced_)
             continue;
-        }
         bool inFrame = false;
         std::uint64_t stamp = frameStamp(node, inFrame);
         // Moved by the game during the step: its placement wins, the body follows next step.
         if (stamp != body->syncedVersion_)
             continue;
         cpVect p = cpBodyGetPosition(native);
+        cpFloat angle = cpBodyGetAngle(native);
+        // Where it gave its node a place last time, with nothing on the chain moved since: the
+        // node is already there.
+        if (inFrame && body->nodePlaced_ && stamp == body->placedVersion_ &&
+            p.x == body->placedAt_[0] && p.y == body->placedAt_[1] && angle == body->placedAt_[2]) {
+            continue;
+        }
         if (!isFinite(static_cast<float>(p.x), static_cast<float>(p.y)))
             continue;
 
@@ -635,7 +670,7 @@ void PhysicsWorld::placeNodesAtBodies() {
         // A parent scaled to nothing has no place for the body: the node stays until it grows.
         if (!parent.translationOnly && !(t.a * t.d - t.b * t.c != 0.0f))
             continue;
-        float degrees = -static_cast<float>(cpBodyGetAngle(native)) / kRadiansPerDegree;
+        float degrees = -static_cast<float>(angle) / kRadiansPerDegree;
         Vec2 place(static_cast<float>(p.x), static_cast<float>(p.y));
         if (!parent.inFrame && frame_) {
             place = frameToWorld(p.x, p.y);
@@ -647,9 +682,16 @@ void PhysicsWorld::placeNodesAtBodies() {
             continue;
         std::uint64_t before = linkStamp(node);
         node->setPosition(local);
-        if (body->rotationEnabled_)
-            node->setRotation(degrees - parent.rotation);
+        // As a place, a turn that stays the same leaves the node unmoved.
+        float rotation = degrees - parent.rotation;
+        if (body->rotationEnabled_ && !(node->getRotation() == rotation))
+            node->setRotation(rotation);
         body->syncedVersion_ = stamp - before + linkStamp(node);
+        body->nodePlaced_ = true;
+        body->placedVersion_ = body->syncedVersion_;
+        body->placedAt_[0] = p.x;
+        body->placedAt_[1] = p.y;
+        body->placedAt_[2] = angle;
     }
 }
 

@@ -93,6 +93,9 @@ class PhysicsWorld : public SceneSystem {
     void reconcile(PhysicsBody* body);
     void applyPendingChanges();
     static void applyBodyType(PhysicsBody& body);
+    // Keeps the body in the dynamic list of the world it is in while its Chipmunk body is
+    // dynamic, and in no list otherwise.
+    static void listDynamic(PhysicsBody& body);
 
     // The frame's rigid place in the world, and the frame's own place in its space (not the
     // identity only when the frame is scaled).
@@ -160,6 +163,10 @@ class PhysicsWorld : public SceneSystem {
     PhysicsBody* firstBody_ = nullptr;
     PhysicsBody* lastBody_ = nullptr;
     std::size_t bodyCount_ = 0;
+    std::uint64_t joinCount_ = 0;
+    // The bodies whose Chipmunk body is dynamic, in joining order: the ones whose nodes follow
+    // them after a step.
+    std::vector<PhysicsBody*> dynamicBodies_;
     std::vector<SharedContact> sharedContacts_;
     // Bodies whose simulation state waits for Chipmunk to be free; each holds a reference.
     std::vector<PhysicsBody*> pending_;
