@@ -558,12 +558,12 @@ void PhysicsWorld::placeBodiesAtNodes(float dt) {
         Node* node = body->node_;
         if (!node || !body->enabled_)
             continue;
-        cpBody* native = body->native_->body;
         bool inFrame = false;
         std::uint64_t stamp = frameStamp(node, inFrame);
         bool moved = !body->synced_ || stamp != body->syncedVersion_;
         // Only what is not carried by the frame moves when the frame does.
         bool frameMoved = !inFrame && body->frameVersion_ != frameState_.version;
+        cpBody* native = body->native_->body;
         if (!moved && !frameMoved) {
             if (body->carried_) {
                 cpBodySetVelocity(native, cpvzero);
