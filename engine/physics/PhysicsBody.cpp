@@ -254,6 +254,7 @@ void PhysicsBody::setRotationEnable(bool enabled) {
     // The node takes the body's turn from now on (or no longer): its place is worked out anew.
     nodePlaced_ = false;
     applyMassAndMoment();
+    applyVelocityRule();
 }
 
 void PhysicsBody::setMass(float mass) {
@@ -276,13 +277,13 @@ void PhysicsBody::applyMassAndMoment() {
 }
 
 void PhysicsBody::applyVelocityRule() {
-    bool limited = std::isfinite(angularVelocityLimit_);
+    // A dynamic body that may not turn has an infinite moment and no spin: nothing to limit.
+    bool unturnable = !rotationEnabled_ && cpBodyGetType(native_->body) == CP_BODY_TYPE_DYNAMIC;
+    bool limited = std::isfinite(angularVelocityLimit_) && !unturnable;
     cpBodySetVelocityUpdateFunc(native_->body, limited            ? limitedVelocity
                                                : !gravityEnabled_ ? weightlessVelocity
                                                                   : cpBodyUpdateVelocity);
-    cpBodySetPositionUpdateFunc(native_->body, std::isfinite(angularVelocityLimit_)
-                                                   ? limitedPosition
-                                                   : cpBodyUpdatePosition);
+    cpBodySetPositionUpdateFunc(native_->body, limited ? limitedPosition : cpBodyUpdatePosition);
 }
 
 // ---- masks ----

@@ -512,6 +512,7 @@ void PhysicsWorld::applyBodyType(PhysicsBody& body) {
     }
     cpBodySetType(native, wanted);
     listDynamic(body);
+    body.applyVelocityRule();
     body.carried_ = false;
     if (body.dynamic_) {
         body.applyMassAndMoment();
