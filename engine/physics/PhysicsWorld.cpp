@@ -625,8 +625,15 @@ void PhysicsWorld::placeBodiesAtNodes(float dt) {
                      std::fabs(turn) < 1.0 && body->native_->space;
         if (carry) {
             // The solver moves it there within the step, so what touches it sees the motion.
-            cpBodySetVelocity(native, cpv(dx / dt, dy / dt));
-            cpBodySetAngularVelocity(native, turn / dt);
+            // A steady scroll gives the same velocity step after step: a kinematic body then
+            // keeps the one it has.
+            cpVect velocity = cpv(dx / dt, dy / dt);
+            cpVect current = cpBodyGetVelocity(native);
+            if (current.x != velocity.x || current.y != velocity.y)
+                cpBodySetVelocity(native, velocity);
+            double spin = turn / dt;
+            if (cpBodyGetAngularVelocity(native) != spin)
+                cpBodySetAngularVelocity(native, spin);
             body->carried_ = true;
         } else {
             cpBodySetPosition(native, cpv(x, y));
