@@ -31,6 +31,77 @@ std::uint64_t linkStamp(const Node* node) {
            (node->getTransformVersion() * 0xC2B2AE3D27D4EB4Full + 0x165667B19E3779F9ull);
 }
 
+// The chain stamps (as PhysicsWorld::frameStamp) of a pass in which no node moves. Bodies that
+// joined one after another mostly hang below the same nodes at the same depth (the platforms
+// of a segment), so the walk up from a body's node stops where it meets the last walk at the
+// same depth and takes the rest of the sum from there.
+class ChainMemo {
+  public:
+    ChainMemo(const Node* frame, std::uint64_t frameLink) : frame_(frame), frameLink_(frameLink) {}
+
+    std::uint64_t stamp(const Node* node, bool& inFrame) {
+        std::uint64_t above = 0;
+        int depth = 0;
+        for (const Node* at = node->getParent();; at = at->getParent(), ++depth) {
+            if (!at || at == frame_) {
+                inFrame = at != nullptr || frame_ == nullptr;
+                above = at ? frameLink_ : 0;
+                known_ = depth;
+                break;
+            }
+            if (depth < known_ && nodes_[depth] == at) {
+                inFrame = inFrame_;
+                above = above_[depth];
+                break;
+            }
+            if (depth == kDepth) {
+                known_ = 0;
+                return fullStamp(node, inFrame);
+            }
+            nodes_[depth] = at;
+            links_[depth] = linkStamp(at);
+        }
+        for (int i = depth - 1; i >= 0; --i) {
+            above += links_[i];
+            above_[i] = above;
+        }
+        inFrame_ = inFrame;
+        return linkStamp(node) + above;
+    }
+
+  private:
+    static constexpr int kDepth = 12;
+
+    std::uint64_t fullStamp(const Node* node, bool& inFrame) const {
+        std::uint64_t stamp = linkStamp(node);
+        for (const Node* at = node->getParent(); at; at = at->getParent()) {
+            if (at == frame_) {
+                inFrame = true;
+                return stamp + frameLink_;
+            }
+            stamp += linkStamp(at);
+        }
+        inFrame = frame_ == nullptr;
+        return stamp;
+    }
+
+    const Node* frame_;
+    std::uint64_t frameLink_;
+    // The last walk: the ancestors at each depth above a body's node, their links, and the
+    // stamp of the chain from each up to the frame.
+    const Node* nodes_[kDepth];
+    std::uint64_t links_[kDepth];
+    std::uint64_t above_[kDepth];
+    int known_ = 0;
+    bool inFrame_ = false;
+};
+
+// What a chain below a frame adds for the frame itself: not its motion, which does not move
+// what it carries, but each change of its shape (a scale).
+std::uint64_t frameLink(std::uint64_t shapeVersion) {
+    return shapeVersion * 0xA24BAED4963EE407ull;
+}
+
 // Changes whenever the node or any ancestor moved or the chain was re-parented.
 std::uint64_t chainStamp(const Node* node) {
     std::uint64_t stamp = 0;
@@ -317,7 +388,7 @@ std::uint64_t PhysicsWorld::frameStamp(const Node* node, bool& inFrame) const {
     for (const Node* n = node->getParent(); n; n = n->getParent()) {
         if (n == frame_) {
             inFrame = true;
-            return stamp + frameState_.shapeVersion * 0xA24BAED4963EE407ull;
+            return stamp + frameLink(frameState_.shapeVersion);
         }
         stamp += linkStamp(n);
     }
@@ -555,12 +626,14 @@ void PhysicsWorld::placeBodiesAtNodes(float dt) {
     updateFrame();
     places_.beginPass();
     places_.setFrame(frame_, frameState_.shape);
+    // No node moves in this pass: bodies share the stamps of the chains above them.
+    ChainMemo chains(frame_, frameLink(frameState_.shapeVersion));
     for (PhysicsBody* body = firstBody_; body; body = body->nextInWorld_) {
         Node* node = body->node_;
         if (!node || !body->enabled_)
             continue;
         bool inFrame = false;
-        std::uint64_t stamp = frameStamp(node, inFrame);
+        std::uint64_t stamp = chains.stamp(node, inFrame);
         bool moved = !body->synced_ || stamp != body->syncedVersion_;
         // Only what is not carried by the frame moves when the frame does.
         bool frameMoved = !inFrame && body->frameVersion_ != frameState_.version;
