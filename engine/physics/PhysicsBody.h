@@ -160,8 +160,9 @@ class PhysicsBody : public NodeBody {
     // Its place in the world's joining order, and the world whose dynamic list holds it.
     std::uint64_t joinOrder_ = 0;
     PhysicsWorld* listedIn_ = nullptr;
-    // The last place (x, y, angle in the world's frame) a dynamic body gave its node, and the
-    // chain stamp that left, so a body at rest skips working out the same place again.
+    // The last place (x, y, angle in the world's frame) a dynamic body below the frame gave its
+    // node, and the chain stamp that left, so a body at rest skips working out the same place
+    // again.
     bool nodePlaced_ = false;
     std::uint64_t placedVersion_ = 0;
     double placedAt_[3] = {};

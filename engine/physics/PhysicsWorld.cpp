@@ -730,19 +730,20 @@ void PhysicsWorld::placeNodesAtBodies() {
         cpBody* native = body->native_->body;
         if (!node || !body->enabled_ || !body->synced_)
             continue;
+        cpVect p = cpBodyGetPosition(native);
+        cpFloat angle = cpBodyGetAngle(native);
+        // Where it gave its node a place last time, its node unmoved by the game before the
+        // step: either nothing on the chain moved since and the node is already there, or
+        // something did during the step and the game's placement wins. The node stays.
+        if (body->nodePlaced_ && body->syncedVersion_ == body->placedVersion_ &&
+            p.x == body->placedAt_[0] && p.y == body->placedAt_[1] && angle == body->placedAt_[2]) {
+            continue;
+        }
         bool inFrame = false;
         std::uint64_t stamp = frameStamp(node, inFrame);
         // Moved by the game during the step: its placement wins, the body follows next step.
         if (stamp != body->syncedVersion_)
             continue;
-        cpVect p = cpBodyGetPosition(native);
-        cpFloat angle = cpBodyGetAngle(native);
-        // Where it gave its node a place last time, with nothing on the chain moved since: the
-        // node is already there.
-        if (inFrame && body->nodePlaced_ && stamp == body->placedVersion_ &&
-            p.x == body->placedAt_[0] && p.y == body->placedAt_[1] && angle == body->placedAt_[2]) {
-            continue;
-        }
         if (!isFinite(static_cast<float>(p.x), static_cast<float>(p.y)))
             continue;
 
@@ -768,7 +769,8 @@ void PhysicsWorld::placeNodesAtBodies() {
         if (body->rotationEnabled_ && !(node->getRotation() == rotation))
             node->setRotation(rotation);
         body->syncedVersion_ = stamp - before + linkStamp(node);
-        body->nodePlaced_ = true;
+        // Outside the frame the node's place changes with the frame's motion.
+        body->nodePlaced_ = inFrame;
         body->placedVersion_ = body->syncedVersion_;
         body->placedAt_[0] = p.x;
         body->placedAt_[1] = p.y;
