@@ -170,6 +170,8 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
 }
 
 PlayArea::~PlayArea() {
+    for (int iId : _vecLive)
+        _vecKnown[iId].poBody->release();
     engine::Director::getInstance().getScheduler().unscheduleAllForTarget(this);
     engine::Director::getInstance().getEventDispatcher().removeEventListener(_poCounter);
     engine::Director::destroyInstance();
@@ -389,6 +391,9 @@ void PlayArea::RecordBeforeStep() {
         if (it == _mapIds.end()) {
             int iId = static_cast<int>(_vecKnown.size());
             _mapIds[poBody] = iId;
+            // Bodies are known by their addresses: kept alive while known, so that a body
+            // joining where one that left was is not taken for it.
+            poBody->retain();
             _vecKnown.push_back(oNow);
             _vecNowLive.push_back(iId);
             const engine::PhysicsShape* poShape = poBody->getShape();
@@ -429,6 +434,7 @@ void PlayArea::RecordBeforeStep() {
             continue;
         fnOp(TraceOp::Leave, iId, _vecKnown[iId]);
         _mapIds.erase(_vecKnown[iId].poBody);
+        _vecKnown[iId].poBody->release();
     }
     _vecLive.swap(_vecNowLive);
     roTrace.vecBodyCount.push_back(static_cast<int>(_vecLive.size()));
