@@ -163,6 +163,11 @@ class PhysicsBody : public NodeBody {
     // The last place (x, y, angle in the world's frame) a dynamic body below the frame gave its
     // node, and the chain stamp that left, so a body at rest skips working out the same place
     // again.
+    // A body beside the frame: its node's place and turn in the world the last time its chain
+    // moved, which stay while only the frame moves.
+    bool outsideKnown_ = false;
+    Vec2 outsidePlace_;
+    float outsideTurn_ = 0.0f;
     bool nodePlaced_ = false;
     std::uint64_t placedVersion_ = 0;
     double placedAt_[3] = {};

@@ -398,10 +398,21 @@ std::uint64_t PhysicsWorld::frameStamp(const Node* node, bool& inFrame) const {
 
 bool PhysicsWorld::framePlaceOf(const Node* node, double& x, double& y, double& angle,
                                 bool& inFrame) {
+    Vec2 place;
+    float rotation = 0.0f;
+    chainPlaceOf(node, place, rotation, inFrame);
+    return toFrame(place, rotation, inFrame, x, y, angle);
+}
+
+void PhysicsWorld::chainPlaceOf(const Node* node, Vec2& place, float& rotation, bool& inFrame) {
     WorldPlaceCache::Place parent = places_.placeOf(node->getParent());
-    Vec2 place = parent.transform.apply(node->getPosition());
-    float rotation = parent.rotation + node->getRotation();
+    place = parent.transform.apply(node->getPosition());
+    rotation = parent.rotation + node->getRotation();
     inFrame = parent.inFrame || !frame_;
+}
+
+bool PhysicsWorld::toFrame(const Vec2& place, float rotation, bool inFrame, double& x, double& y,
+                           double& angle) const {
     if (!isFinite(place.x, place.y) || !std::isfinite(rotation))
         return false;
     if (inFrame) {
@@ -651,9 +662,21 @@ void PhysicsWorld::placeBodiesAtNodes(float dt) {
         body->synced_ = true;
         body->frameVersion_ = frameState_.version;
 
+        Vec2 place;
+        float rotation = 0.0f;
+        if (!moved && body->outsideKnown_) {
+            // Only the frame moved: the node is where it was in the world.
+            place = body->outsidePlace_;
+            rotation = body->outsideTurn_;
+        } else {
+            chainPlaceOf(node, place, rotation, inFrame);
+            body->outsideKnown_ = !inFrame;
+            body->outsidePlace_ = place;
+            body->outsideTurn_ = rotation;
+        }
         double x = 0.0, y = 0.0, angle = 0.0;
         // Chipmunk aborts on a body place or angle that is not a number.
-        if (!framePlaceOf(node, x, y, angle, inFrame)) {
+        if (!toFrame(place, rotation, inFrame, x, y, angle)) {
             if (!body->badPlaceLogged_) {
                 logf(
                     "physics: a body's node is at a place or turn that is not a number; the body "
@@ -771,6 +794,8 @@ void PhysicsWorld::placeNodesAtBodies() {
         body->syncedVersion_ = stamp - before + linkStamp(node);
         // Outside the frame the node's place changes with the frame's motion.
         body->nodePlaced_ = inFrame;
+        // The node moved without the game moving it: where it was is no longer known.
+        body->outsideKnown_ = false;
         body->placedVersion_ = body->syncedVersion_;
         body->placedAt_[0] = p.x;
         body->placedAt_[1] = p.y;

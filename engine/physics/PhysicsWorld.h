@@ -126,6 +126,11 @@ class PhysicsWorld : public SceneSystem {
     // The frame place and angle (radians, counter-clockwise) of a body's node; false when not
     // a number.
     bool framePlaceOf(const Node* node, double& x, double& y, double& angle, bool& inFrame);
+    // The node's place and turn (degrees, clockwise) in the frame's space when the frame is an
+    // ancestor, else in the world's; then that place in the frame, false when not a number.
+    void chainPlaceOf(const Node* node, Vec2& place, float& rotation, bool& inFrame);
+    bool toFrame(const Vec2& place, float rotation, bool inFrame, double& x, double& y,
+                 double& angle) const;
 
     void placeBodiesAtNodes(float dt);
     void placeNodesAtBodies();
