@@ -13,6 +13,7 @@ packages=(
   xvfb openjdk-17-jdk-headless
   vorbis-tools
   librsvg2-bin python3
+  valgrind
 )
 
 missing=()

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/Game/AllocStacks.h"
+#include "bench/Game/CallgrindCount.h"
 #include "bench/Game/PlainShaft.h"
 #include "bench/Game/PlayArea.h"
 #include "bench/Game/StepTrace.h"
@@ -78,6 +79,12 @@ const long DEFAULT_SEED = 8;
 long Seed() {
     const char* szSeed = std::getenv("GAME_BENCH_SEED");
     return szSeed ? std::atol(szSeed) : DEFAULT_SEED;
+}
+// GAME_BENCH_CALLGRIND=1 under `valgrind --tool=callgrind --collect-atstart=no` dumps the
+// instructions of every timed step's physics part (game) and step (plain), one dump each
+// (tools/bench/step-instructions.sh reads them).
+bool Counted() {
+    return std::getenv("GAME_BENCH_CALLGRIND") != nullptr && RUNNING_ON_VALGRIND;
 }
 // Twenty seconds of play: the team assembled, the pools of the first levels warm.
 // GAME_BENCH_WARM_UP=N plays N steps first instead (pools reach their sizes over a longer run).
@@ -182,6 +189,7 @@ void BM_GameStep(benchmark::State& roState) {
     }
     std::size_t uAllocations = 0;
     int iContactsBefore = oArea.ContactCallbacks();
+    oArea.SetCounted(Counted());
     for (auto _ : roState) {
         std::size_t uBefore = g_uAllocations;
         double dTime = oArea.TimedStep();
@@ -216,11 +224,18 @@ void BM_PlainChipmunkStep(benchmark::State& roState) {
     roFigures.vecPlain.reserve(TIMED_STEPS);
     std::size_t uAllocations = 0;
     std::size_t i = 0;
+    bool bCounted = Counted();
     for (auto _ : roState) {
         int iContactsBefore = oPlain.ContactCallbacks();
         std::size_t uBefore = g_uAllocations;
         Clock::time_point oStart = Clock::now();
+        if (bCounted)
+            CALLGRIND_TOGGLE_COLLECT;
         oPlain.Step(i);
+        if (bCounted) {
+            CALLGRIND_TOGGLE_COLLECT;
+            CALLGRIND_DUMP_STATS_AT("plain");
+        }
         Clock::time_point oEnd = Clock::now();
         uAllocations += g_uAllocations - uBefore;
         double dTime = std::chrono::duration<double>(oEnd - oStart).count();

@@ -104,12 +104,19 @@ void PlainShaft::Apply(const TraceOp& roOp) {
         case TraceOp::Gravity:
             cpBodySetVelocityUpdateFunc(poBody, roOp.bFlag ? cpBodyUpdateVelocity : NoGravity);
             break;
-        case TraceOp::Place:
-            cpBodySetPosition(poBody, cpv(roOp.dX, roOp.dY));
+        case TraceOp::Place: {
+            // The game's world touches only what the game moved: a body already where the game
+            // has it (a platform at rest, say) is left alone, as there.
+            cpVect oAt = cpBodyGetPosition(poBody);
+            if (oAt.x != roOp.dX || oAt.y != roOp.dY)
+                cpBodySetPosition(poBody, cpv(roOp.dX, roOp.dY));
             if (static_cast<float>(roOp.dAngle) != static_cast<float>(cpBodyGetAngle(poBody)))
                 cpBodySetAngle(poBody, roOp.dAngle);
-            cpBodySetVelocity(poBody, cpv(roOp.dVx, roOp.dVy));
+            cpVect oVelocity = cpBodyGetVelocity(poBody);
+            if (oVelocity.x != roOp.dVx || oVelocity.y != roOp.dVy)
+                cpBodySetVelocity(poBody, cpv(roOp.dVx, roOp.dVy));
             break;
+        }
         case TraceOp::Move:
             // Moving on the shaft: kinematic from now on, placed where it went.
             if (cpBodyGetType(poBody) == CP_BODY_TYPE_STATIC)

@@ -30,6 +30,7 @@
 #include "Classes/Team/Role.h"
 #include "Classes/World/SegmentControler.h"
 #include "Classes/World/WalkArea.h"
+#include "bench/Game/CallgrindCount.h"
 #include "engine/app/View.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
@@ -125,6 +126,8 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
     MySpeedMgr::GetInstance()->AddPositionUpdateCallback([this](float) {
         if (_poTrace)
             RecordBeforeStep();
+        if (_bCounted)
+            CALLGRIND_TOGGLE_COLLECT;
         _oPhysicsStart = std::chrono::steady_clock::now();
         _bPhysicsTimed = true;
     });
@@ -135,6 +138,10 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - _oPhysicsStart)
                     .count();
             _bPhysicsTimed = false;
+            if (_bCounted) {
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT("game physics");
+            }
         }
         if (_poTrace && _iTraceStep > 0)
             RecordAfterStep();
@@ -163,6 +170,8 @@ PlayArea::PlayArea(int iTeamSize, long lSeed) {
 }
 
 PlayArea::~PlayArea() {
+    for (int iId : _vecLive)
+        _vecKnown[iId].poBody->release();
     engine::Director::getInstance().getScheduler().unscheduleAllForTarget(this);
     engine::Director::getInstance().getEventDispatcher().removeEventListener(_poCounter);
     engine::Director::destroyInstance();
@@ -400,6 +409,9 @@ void PlayArea::RecordBeforeStep() {
         if (it == _mapIds.end()) {
             int iId = static_cast<int>(_vecKnown.size());
             _mapIds[poBody] = iId;
+            // Bodies are known by their addresses: kept alive while known, so that a body
+            // joining where one that left was is not taken for it.
+            poBody->retain();
             _vecKnown.push_back(oNow);
             _vecNowLive.push_back(iId);
             const engine::PhysicsShape* poShape = poBody->getShape();
@@ -440,6 +452,7 @@ void PlayArea::RecordBeforeStep() {
             continue;
         fnOp(TraceOp::Leave, iId, _vecKnown[iId]);
         _mapIds.erase(_vecKnown[iId].poBody);
+        _vecKnown[iId].poBody->release();
     }
     _vecLive.swap(_vecNowLive);
     roTrace.vecBodyCount.push_back(static_cast<int>(_vecLive.size()));

@@ -48,6 +48,9 @@ class PlayArea {
     int ContactCallbacks() const { return _iContacts; }
     // The physics part of the last step: the world's step with its contact dispatch.
     double PhysicsSeconds() const { return _dPhysicsSeconds; }
+    // Under callgrind (started with --collect-atstart=no), counts the instructions of each
+    // step's physics part and dumps them, one dump per step.
+    void SetCounted(bool bCounted) { _bCounted = bCounted; }
     // The run as it stands: the scroll, the team and its leader's place.
     std::string Fingerprint() const;
 
@@ -81,6 +84,7 @@ class PlayArea {
     std::chrono::steady_clock::time_point _oPhysicsStart;
     double _dPhysicsSeconds = 0.0;
     bool _bPhysicsTimed = false;
+    bool _bCounted = false;
     int _iFrame = 0;
     int _iTeamSize = 1;
     bool _bWalking = false;

@@ -39,6 +39,11 @@ void limitedVelocity(cpBody* native, cpVect gravity, cpFloat damping, cpFloat dt
     clampSpin(native, body->getAngularVelocityLimit());
 }
 
+// Gravity off, the spin free (as still platforms that fall once trodden on).
+void weightlessVelocity(cpBody* native, cpVect, cpFloat damping, cpFloat dt) {
+    cpBodyUpdateVelocity(native, cpvzero, damping, dt);
+}
+
 // The solver changes the spin after the velocity rule ran, and its overlap correction turns
 // bodies too, so the turn of each step is limited as well.
 void limitedPosition(cpBody* native, cpFloat dt) {
@@ -246,7 +251,10 @@ void PhysicsBody::setAngularVelocityLimit(float radiansPerSecond) {
 
 void PhysicsBody::setRotationEnable(bool enabled) {
     rotationEnabled_ = enabled;
+    // The node takes the body's turn from now on (or no longer): its place is worked out anew.
+    nodePlaced_ = false;
     applyMassAndMoment();
+    applyVelocityRule();
 }
 
 void PhysicsBody::setMass(float mass) {
@@ -269,11 +277,13 @@ void PhysicsBody::applyMassAndMoment() {
 }
 
 void PhysicsBody::applyVelocityRule() {
-    bool ownRule = !gravityEnabled_ || std::isfinite(angularVelocityLimit_);
-    cpBodySetVelocityUpdateFunc(native_->body, ownRule ? limitedVelocity : cpBodyUpdateVelocity);
-    cpBodySetPositionUpdateFunc(native_->body, std::isfinite(angularVelocityLimit_)
-                                                   ? limitedPosition
-                                                   : cpBodyUpdatePosition);
+    // A dynamic body that may not turn has an infinite moment and no spin: nothing to limit.
+    bool unturnable = !rotationEnabled_ && cpBodyGetType(native_->body) == CP_BODY_TYPE_DYNAMIC;
+    bool limited = std::isfinite(angularVelocityLimit_) && !unturnable;
+    cpBodySetVelocityUpdateFunc(native_->body, limited            ? limitedVelocity
+                                               : !gravityEnabled_ ? weightlessVelocity
+                                                                  : cpBodyUpdateVelocity);
+    cpBodySetPositionUpdateFunc(native_->body, limited ? limitedPosition : cpBodyUpdatePosition);
 }
 
 // ---- masks ----

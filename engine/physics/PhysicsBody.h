@@ -160,6 +160,20 @@ class PhysicsBody : public NodeBody {
     // Neighbours in the world's list of bodies (joining order), null at the ends.
     PhysicsBody* previousInWorld_ = nullptr;
     PhysicsBody* nextInWorld_ = nullptr;
+    // Its place in the world's joining order, and the world whose dynamic list holds it.
+    std::uint64_t joinOrder_ = 0;
+    PhysicsWorld* listedIn_ = nullptr;
+    // The last place (x, y, angle in the world's frame) a dynamic body below the frame gave its
+    // node, and the chain stamp that left, so a body at rest skips working out the same place
+    // again.
+    // A body beside the frame: its node's place and turn in the world the last time its chain
+    // moved, which stay while only the frame moves.
+    bool outsideKnown_ = false;
+    Vec2 outsidePlace_;
+    float outsideTurn_ = 0.0f;
+    bool nodePlaced_ = false;
+    std::uint64_t placedVersion_ = 0;
+    double placedAt_[3] = {};
 };
 
 }  // namespace engine

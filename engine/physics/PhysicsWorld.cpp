@@ -31,6 +31,77 @@ std::uint64_t linkStamp(const Node* node) {
            (node->getTransformVersion() * 0xC2B2AE3D27D4EB4Full + 0x165667B19E3779F9ull);
 }
 
+// The chain stamps (as PhysicsWorld::frameStamp) of a pass in which no node moves. Bodies that
+// joined one after another mostly hang below the same nodes at the same depth (the platforms
+// of a segment), so the walk up from a body's node stops where it meets the last walk at the
+// same depth and takes the rest of the sum from there.
+class ChainMemo {
+  public:
+    ChainMemo(const Node* frame, std::uint64_t frameLink) : frame_(frame), frameLink_(frameLink) {}
+
+    std::uint64_t stamp(const Node* node, bool& inFrame) {
+        std::uint64_t above = 0;
+        int depth = 0;
+        for (const Node* at = node->getParent();; at = at->getParent(), ++depth) {
+            if (!at || at == frame_) {
+                inFrame = at != nullptr || frame_ == nullptr;
+                above = at ? frameLink_ : 0;
+                known_ = depth;
+                break;
+            }
+            if (depth < known_ && nodes_[depth] == at) {
+                inFrame = inFrame_;
+                above = above_[depth];
+                break;
+            }
+            if (depth == kDepth) {
+                known_ = 0;
+                return fullStamp(node, inFrame);
+            }
+            nodes_[depth] = at;
+            links_[depth] = linkStamp(at);
+        }
+        for (int i = depth - 1; i >= 0; --i) {
+            above += links_[i];
+            above_[i] = above;
+        }
+        inFrame_ = inFrame;
+        return linkStamp(node) + above;
+    }
+
+  private:
+    static constexpr int kDepth = 12;
+
+    std::uint64_t fullStamp(const Node* node, bool& inFrame) const {
+        std::uint64_t stamp = linkStamp(node);
+        for (const Node* at = node->getParent(); at; at = at->getParent()) {
+            if (at == frame_) {
+                inFrame = true;
+                return stamp + frameLink_;
+            }
+            stamp += linkStamp(at);
+        }
+        inFrame = frame_ == nullptr;
+        return stamp;
+    }
+
+    const Node* frame_;
+    std::uint64_t frameLink_;
+    // The last walk: the ancestors at each depth above a body's node, their links, and the
+    // stamp of the chain from each up to the frame.
+    const Node* nodes_[kDepth];
+    std::uint64_t links_[kDepth];
+    std::uint64_t above_[kDepth];
+    int known_ = 0;
+    bool inFrame_ = false;
+};
+
+// What a chain below a frame adds for the frame itself: not its motion, which does not move
+// what it carries, but each change of its shape (a scale).
+std::uint64_t frameLink(std::uint64_t shapeVersion) {
+    return shapeVersion * 0xA24BAED4963EE407ull;
+}
+
 // Changes whenever the node or any ancestor moved or the chain was re-parented.
 std::uint64_t chainStamp(const Node* node) {
     std::uint64_t stamp = 0;
@@ -140,6 +211,7 @@ PhysicsWorld::PhysicsWorld(Scene* scene, DispatcherSource dispatcher)
       dispatcher_(std::move(dispatcher)),
       native_(std::make_unique<ChipmunkSpace>(this)) {
     sharedContacts_.reserve(16);
+    dynamicBodies_.reserve(32);
     pending_.reserve(32);
     applying_.reserve(32);
 }
@@ -150,6 +222,7 @@ PhysicsWorld::~PhysicsWorld() {
         unlinkBody(body);
         body->world_ = nullptr;
         reconcile(body);
+        listDynamic(*body);
         body->release();
     }
     applyPendingChanges();
@@ -315,7 +388,7 @@ std::uint64_t PhysicsWorld::frameStamp(const Node* node, bool& inFrame) const {
     for (const Node* n = node->getParent(); n; n = n->getParent()) {
         if (n == frame_) {
             inFrame = true;
-            return stamp + frameState_.shapeVersion * 0xA24BAED4963EE407ull;
+            return stamp + frameLink(frameState_.shapeVersion);
         }
         stamp += linkStamp(n);
     }
@@ -325,10 +398,21 @@ std::uint64_t PhysicsWorld::frameStamp(const Node* node, bool& inFrame) const {
 
 bool PhysicsWorld::framePlaceOf(const Node* node, double& x, double& y, double& angle,
                                 bool& inFrame) {
+    Vec2 place;
+    float rotation = 0.0f;
+    chainPlaceOf(node, place, rotation, inFrame);
+    return toFrame(place, rotation, inFrame, x, y, angle);
+}
+
+void PhysicsWorld::chainPlaceOf(const Node* node, Vec2& place, float& rotation, bool& inFrame) {
     WorldPlaceCache::Place parent = places_.placeOf(node->getParent());
-    Vec2 place = parent.transform.apply(node->getPosition());
-    float rotation = parent.rotation + node->getRotation();
+    place = parent.transform.apply(node->getPosition());
+    rotation = parent.rotation + node->getRotation();
     inFrame = parent.inFrame || !frame_;
+}
+
+bool PhysicsWorld::toFrame(const Vec2& place, float rotation, bool inFrame, double& x, double& y,
+                           double& angle) const {
     if (!isFinite(place.x, place.y) || !std::isfinite(rotation))
         return false;
     if (inFrame) {
@@ -372,6 +456,7 @@ void PhysicsWorld::stepFrame(float dt) {
 // ---- membership ----
 
 void PhysicsWorld::linkBody(PhysicsBody* body) {
+    body->joinOrder_ = ++joinCount_;
     body->previousInWorld_ = lastBody_;
     body->nextInWorld_ = nullptr;
     (lastBody_ ? lastBody_->nextInWorld_ : firstBody_) = body;
@@ -393,9 +478,11 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
     body->retain();
     linkBody(body);
     body->world_ = this;
+    listDynamic(*body);
     body->synced_ = false;
     body->moving_ = false;
     body->carried_ = false;
+    body->nodePlaced_ = false;
     if (Node* node = body->getNode()) {
         updateFrame();
         places_.beginPass();
@@ -417,6 +504,7 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
         return;
     unlinkBody(body);
     body->world_ = nullptr;
+    listDynamic(*body);
     updateMembership(body);
     body->release();
 }
@@ -510,6 +598,8 @@ void PhysicsWorld::applyBodyType(PhysicsBody& body) {
                                : Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
     }
     cpBodySetType(native, wanted);
+    listDynamic(body);
+    body.applyVelocityRule();
     body.carried_ = false;
     if (body.dynamic_) {
         body.applyMassAndMoment();
@@ -524,22 +614,46 @@ void PhysicsWorld::applyBodyType(PhysicsBody& body) {
     }
 }
 
+void PhysicsWorld::listDynamic(PhysicsBody& body) {
+    PhysicsWorld* wanted = body.world_ && cpBodyGetType(body.native_->body) == CP_BODY_TYPE_DYNAMIC
+                               ? body.world_
+                               : nullptr;
+    if (body.listedIn_ == wanted)
+        return;
+    if (PhysicsWorld* listing = body.listedIn_) {
+        auto& list = listing->dynamicBodies_;
+        list.erase(std::find(list.begin(), list.end(), &body));
+    }
+    body.listedIn_ = wanted;
+    if (wanted) {
+        // In joining order, as the world's own list.
+        auto& list = wanted->dynamicBodies_;
+        auto at = std::upper_bound(list.begin(), list.end(), body.joinOrder_,
+                                   [](std::uint64_t order, const PhysicsBody* listed) {
+                                       return order < listed->joinOrder_;
+                                   });
+        list.insert(at, &body);
+    }
+}
+
 // ---- bodies and nodes ----
 
 void PhysicsWorld::placeBodiesAtNodes(float dt) {
     updateFrame();
     places_.beginPass();
     places_.setFrame(frame_, frameState_.shape);
+    // No node moves in this pass: bodies share the stamps of the chains above them.
+    ChainMemo chains(frame_, frameLink(frameState_.shapeVersion));
     for (PhysicsBody* body = firstBody_; body; body = body->nextInWorld_) {
         Node* node = body->node_;
         if (!node || !body->enabled_)
             continue;
-        cpBody* native = body->native_->body;
         bool inFrame = false;
-        std::uint64_t stamp = frameStamp(node, inFrame);
+        std::uint64_t stamp = chains.stamp(node, inFrame);
         bool moved = !body->synced_ || stamp != body->syncedVersion_;
         // Only what is not carried by the frame moves when the frame does.
         bool frameMoved = !inFrame && body->frameVersion_ != frameState_.version;
+        cpBody* native = body->native_->body;
         if (!moved && !frameMoved) {
             if (body->carried_) {
                 cpBodySetVelocity(native, cpvzero);
@@ -553,9 +667,21 @@ void PhysicsWorld::placeBodiesAtNodes(float dt) {
         body->synced_ = true;
         body->frameVersion_ = frameState_.version;
 
+        Vec2 place;
+        float rotation = 0.0f;
+        if (!moved && body->outsideKnown_) {
+            // Only the frame moved: the node is where it was in the world.
+            place = body->outsidePlace_;
+            rotation = body->outsideTurn_;
+        } else {
+            chainPlaceOf(node, place, rotation, inFrame);
+            body->outsideKnown_ = !inFrame;
+            body->outsidePlace_ = place;
+            body->outsideTurn_ = rotation;
+        }
         double x = 0.0, y = 0.0, angle = 0.0;
         // Chipmunk aborts on a body place or angle that is not a number.
-        if (!framePlaceOf(node, x, y, angle, inFrame)) {
+        if (!toFrame(place, rotation, inFrame, x, y, angle)) {
             if (!body->badPlaceLogged_) {
                 logf(
                     "physics: a body's node is at a place or turn that is not a number; the body "
@@ -600,8 +726,15 @@ void PhysicsWorld::placeBodiesAtNodes(float dt) {
                      std::fabs(turn) < 1.0 && body->native_->space;
         if (carry) {
             // The solver moves it there within the step, so what touches it sees the motion.
-            cpBodySetVelocity(native, cpv(dx / dt, dy / dt));
-            cpBodySetAngularVelocity(native, turn / dt);
+            // A steady scroll gives the same velocity step after step: a kinematic body then
+            // keeps the one it has.
+            cpVect velocity = cpv(dx / dt, dy / dt);
+            cpVect current = cpBodyGetVelocity(native);
+            if (current.x != velocity.x || current.y != velocity.y)
+                cpBodySetVelocity(native, velocity);
+            double spin = turn / dt;
+            if (cpBodyGetAngularVelocity(native) != spin)
+                cpBodySetAngularVelocity(native, spin);
             body->carried_ = true;
         } else {
             cpBodySetPosition(native, cpv(x, y));
@@ -619,11 +752,19 @@ void PhysicsWorld::placeBodiesAtNodes(float dt) {
 void PhysicsWorld::placeNodesAtBodies() {
     places_.beginPass();
     places_.setFrame(frame_, frameState_.shape);
-    for (PhysicsBody* body = firstBody_; body; body = body->nextInWorld_) {
+    // Only dynamic bodies give their nodes places; placing nodes changes no body's kind.
+    for (PhysicsBody* body : dynamicBodies_) {
         Node* node = body->node_;
         cpBody* native = body->native_->body;
-        if (!node || !body->enabled_ || !body->synced_ ||
-            cpBodyGetType(native) != CP_BODY_TYPE_DYNAMIC) {
+        if (!node || !body->enabled_ || !body->synced_)
+            continue;
+        cpVect p = cpBodyGetPosition(native);
+        cpFloat angle = cpBodyGetAngle(native);
+        // Where it gave its node a place last time, its node unmoved by the game before the
+        // step: either nothing on the chain moved since and the node is already there, or
+        // something did during the step and the game's placement wins. The node stays.
+        if (body->nodePlaced_ && body->syncedVersion_ == body->placedVersion_ &&
+            p.x == body->placedAt_[0] && p.y == body->placedAt_[1] && angle == body->placedAt_[2]) {
             continue;
         }
         bool inFrame = false;
@@ -631,7 +772,6 @@ void PhysicsWorld::placeNodesAtBodies() {
         // Moved by the game during the step: its placement wins, the body follows next step.
         if (stamp != body->syncedVersion_)
             continue;
-        cpVect p = cpBodyGetPosition(native);
         if (!isFinite(static_cast<float>(p.x), static_cast<float>(p.y)))
             continue;
 
@@ -640,7 +780,7 @@ void PhysicsWorld::placeNodesAtBodies() {
         // A parent scaled to nothing has no place for the body: the node stays until it grows.
         if (!parent.translationOnly && !(t.a * t.d - t.b * t.c != 0.0f))
             continue;
-        float degrees = -static_cast<float>(cpBodyGetAngle(native)) / kRadiansPerDegree;
+        float degrees = -static_cast<float>(angle) / kRadiansPerDegree;
         Vec2 place(static_cast<float>(p.x), static_cast<float>(p.y));
         if (!parent.inFrame && frame_) {
             place = frameToWorld(p.x, p.y);
@@ -652,9 +792,19 @@ void PhysicsWorld::placeNodesAtBodies() {
             continue;
         std::uint64_t before = linkStamp(node);
         node->setPosition(local);
-        if (body->rotationEnabled_)
-            node->setRotation(degrees - parent.rotation);
+        // As a place, a turn that stays the same leaves the node unmoved.
+        float rotation = degrees - parent.rotation;
+        if (body->rotationEnabled_ && !(node->getRotation() == rotation))
+            node->setRotation(rotation);
         body->syncedVersion_ = stamp - before + linkStamp(node);
+        // Outside the frame the node's place changes with the frame's motion.
+        body->nodePlaced_ = inFrame;
+        // The node moved without the game moving it: where it was is no longer known.
+        body->outsideKnown_ = false;
+        body->placedVersion_ = body->syncedVersion_;
+        body->placedAt_[0] = p.x;
+        body->placedAt_[1] = p.y;
+        body->placedAt_[2] = angle;
     }
 }
 

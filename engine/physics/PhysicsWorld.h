@@ -93,6 +93,9 @@ class PhysicsWorld : public SceneSystem {
     void reconcile(PhysicsBody* body);
     void applyPendingChanges();
     static void applyBodyType(PhysicsBody& body);
+    // Keeps the body in the dynamic list of the world it is in while its Chipmunk body is
+    // dynamic, and in no list otherwise.
+    static void listDynamic(PhysicsBody& body);
 
     // The frame's rigid place in the world, and the frame's own place in its space (not the
     // identity only when the frame is scaled).
@@ -123,6 +126,11 @@ class PhysicsWorld : public SceneSystem {
     // The frame place and angle (radians, counter-clockwise) of a body's node; false when not
     // a number.
     bool framePlaceOf(const Node* node, double& x, double& y, double& angle, bool& inFrame);
+    // The node's place and turn (degrees, clockwise) in the frame's space when the frame is an
+    // ancestor, else in the world's; then that place in the frame, false when not a number.
+    void chainPlaceOf(const Node* node, Vec2& place, float& rotation, bool& inFrame);
+    bool toFrame(const Vec2& place, float rotation, bool inFrame, double& x, double& y,
+                 double& angle) const;
 
     void placeBodiesAtNodes(float dt);
     void placeNodesAtBodies();
@@ -160,6 +168,10 @@ class PhysicsWorld : public SceneSystem {
     PhysicsBody* firstBody_ = nullptr;
     PhysicsBody* lastBody_ = nullptr;
     std::size_t bodyCount_ = 0;
+    std::uint64_t joinCount_ = 0;
+    // The bodies whose Chipmunk body is dynamic, in joining order: the ones whose nodes follow
+    // them after a step.
+    std::vector<PhysicsBody*> dynamicBodies_;
     std::vector<SharedContact> sharedContacts_;
     // Bodies whose simulation state waits for Chipmunk to be free; each holds a reference.
     std::vector<PhysicsBody*> pending_;

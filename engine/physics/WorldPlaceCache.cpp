@@ -16,6 +16,7 @@ WorldPlaceCache::WorldPlaceCache() : entries_(64) {}
 
 void WorldPlaceCache::beginPass() {
     used_ = 0;
+    last_ = nullptr;
     if (++pass_ == 0) {
         // The pass counter wrapped: clear the stamps so no stale entry matches.
         for (Entry& entry : entries_)
@@ -26,6 +27,7 @@ void WorldPlaceCache::beginPass() {
 
 void WorldPlaceCache::setFrame(const Node* frame, const Place& place) {
     frame_ = frame;
+    last_ = nullptr;
     framePlace_ = place;
     framePlace_.inFrame = true;
 }
@@ -63,10 +65,16 @@ WorldPlaceCache::Place WorldPlaceCache::placeOf(const Node* node) {
         return Place();
     if (node == frame_)
         return framePlace_;
+    // Bodies one after another mostly hang below the same parent.
+    if (node == last_)
+        return lastPlace_;
     bool found = false;
     Entry* entry = find(node, found);
-    if (found)
+    if (found) {
+        last_ = node;
+        lastPlace_ = entry->place;
         return entry->place;
+    }
 
     Place parent = placeOf(node->getParent());
     Place place;
@@ -83,6 +91,8 @@ WorldPlaceCache::Place WorldPlaceCache::placeOf(const Node* node) {
     entry->pass = pass_;
     entry->place = place;
     ++used_;
+    last_ = node;
+    lastPlace_ = place;
     return place;
 }
 

@@ -51,6 +51,9 @@ class WorldPlaceCache {
     Place framePlace_;
     std::size_t used_ = 0;
     std::uint32_t pass_ = 1;
+    // The node asked for last in this pass (null for none) and its place.
+    const Node* last_ = nullptr;
+    Place lastPlace_;
 };
 
 }  // namespace engine

@@ -116,6 +116,24 @@ TEST_P(FrameScrollTest, AFallingRoleFallsAsItWouldOnAStillScreen) {
     EXPECT_NEAR(role_->getVelocity().y, -1960.0f * 0.5f, 1.0f);  // half a second of falling
 }
 
+// Beside the layer, a falling body is placed again every step as the frame moves, from where
+// its node is after the last step.
+TEST_P(FrameScrollTest, ABodyBesideTheLayerFallsAsItWouldOnAStillScreen) {
+    auto [speed, framed] = GetParam();
+    if (framed)
+        world_->setFrameNode(layer_);
+    engine::PhysicsBody* body = dynamicBox();
+    engine::Node* node = addBody(body, {100, 900}, workFrame_);
+    step(30);
+    float stillDrop = 900.0f - node->getPositionY();
+    body->setVelocity({0, 0});
+    node->setPosition(100, 900);
+    scrollAndStep(speed, 30);
+    EXPECT_GT(stillDrop, 200.0f);
+    EXPECT_NEAR(900.0f - node->getPositionY(), stillDrop, 0.05f);
+    EXPECT_NEAR(body->getPosition().y, node->getPositionY(), 0.05f);
+}
+
 INSTANTIATE_TEST_SUITE_P(SpeedsAndFrames, FrameScrollTest,
                          ::testing::Combine(::testing::Values(135.0f, 220.0f, 300.0f),
                                             ::testing::Bool()));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/scene/Director.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace {
@@ -135,6 +136,64 @@ TEST_F(PhysicsPlacementTest, ADynamicBodyUnderAParentScaledToNothingLeavesItsNod
     EXPECT_NEAR(body->getPosition().x, 100.0f + before.x, 1e-3f);
     EXPECT_LT(body->getPosition().y, 200.0f + before.y);  // falls on from the node's place
     EXPECT_GT(body->getPosition().y, 200.0f + before.y - 5.0f);
+}
+
+// Nodes follow exactly the bodies that are dynamic now: switched either way in or out of a
+// step, leaving the stage and coming back, and resting in between.
+TEST_F(PhysicsPlacementTest, ANodeFollowsItsBodyExactlyWhileTheBodyIsDynamic) {
+    buildShaft();
+    step(60);  // landed on the platform: at rest
+    engine::Vec2 rest = roleNode_->getPosition();
+    step(5);
+    EXPECT_NEAR(roleNode_->getPositionY(), rest.y, 0.5f);
+
+    platformNode_->setPositionY(platformNode_->getPositionY() - 100.0f);
+    step(5);
+    EXPECT_LT(roleNode_->getPositionY(), rest.y);  // falls after its floor
+    role_->setDynamic(false);
+    engine::Vec2 held = roleNode_->getPosition();
+    step(10);
+    EXPECT_EQ(roleNode_->getPosition(), held);
+    role_->setDynamic(true);
+    step(5);
+    EXPECT_LT(roleNode_->getPositionY(), held.y);
+
+    // Switched inside a step, from a contact listener: static from then on, dynamic again
+    // by hand.
+    engine::PhysicsBody* brick = dynamicBox();
+    brick->setGravityEnable(false);
+    brick->setContactTestBitmask(engine::PhysicsBody::kAllBits);
+    role_->setContactTestBitmask(engine::PhysicsBody::kAllBits);
+    platformNode_->setPositionX(-1000.0f);  // out of the way: the role falls onto the brick
+    engine::Node* brickNode = addBody(brick, worldPlace(roleNode_) + engine::Vec2(0, -150));
+    auto* stopper = engine::EventListenerPhysicsContact::create();
+    stopper->onContactBegin = [this](engine::PhysicsContact&) {
+        role_->setDynamic(false);
+        return true;
+    };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(stopper,
+                                                                                           1);
+    for (int i = 0; i < 120 && role_->isDynamic(); ++i)
+        step();
+    ASSERT_FALSE(role_->isDynamic());
+    engine::Director::getInstance().getEventDispatcher().removeEventListener(stopper);
+    held = roleNode_->getPosition();
+    step(10);
+    EXPECT_EQ(roleNode_->getPosition(), held);
+    EXPECT_NEAR(worldPlace(brickNode).x, brick->getPosition().x, 1e-3f);
+    EXPECT_NEAR(worldPlace(brickNode).y, brick->getPosition().y, 1e-3f);
+
+    // Off the stage and back: it follows again.
+    roleNode_->retain();
+    engine::Node* team = roleNode_->getParent();
+    roleNode_->removeFromParent();
+    role_->setDynamic(true);
+    team->addChild(roleNode_);
+    roleNode_->release();
+    roleNode_->setPosition(held + engine::Vec2(200, 0));
+    step(5);
+    EXPECT_LT(roleNode_->getPositionY(), held.y);
+    EXPECT_NEAR(worldPlace(roleNode_).x, role_->getPosition().x, 1e-3f);
 }
 
 TEST_F(PhysicsPlacementTest, MovingANodeByHandMovesItsBodyBeforeTheNextStep) {
