@@ -15,6 +15,7 @@
 #include "Classes/Team/MyRoleControler.h"
 #include "Classes/Team/Role.h"
 #include "engine/scene/Director.h"
+#include "platform/desktop/DiscardingFileOps.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ int reportFd = -1;
         ::dup2(silent, STDERR_FILENO);
         ::close(silent);
     }
+    // A copy may save (a treasure grants its role at once); the player's files must only ever
+    // hold what the real run did. Copies of this copy inherit it.
+    static DiscardingFileOps discard;
+    engine::FileOps::install(&discard);
     engine::Director& director = engine::Director::getInstance();
     // This copy's drawing would be thrown away; its renderer is only a pointer to forget.
     director.setRenderer(nullptr);

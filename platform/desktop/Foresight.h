@@ -8,8 +8,8 @@
 // process, each copy plays one candidate for a while and reports how the team fared through
 // a pipe, and the process that asked goes on from where it was, untouched.
 //
-// A copy writes no file (no save, no replay, no log: its output goes to /dev/null, it draws
-// nothing and it ends with _exit before the run could be evaluated), so only headless
+// A copy writes no file (its saves are thrown away, there is no replay or log: its output goes
+// to /dev/null, it draws nothing and it ends with _exit before the run could be evaluated), so only headless
 // processes may look ahead: a copy must never touch a window or an audio device. The copies
 // play the same game from the same state with the same choices, so the same moment always
 // gives the same outcomes: looking ahead keeps runs deterministic.
