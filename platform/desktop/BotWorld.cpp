@@ -28,6 +28,7 @@
 #include "Classes/Team/NodeTag.h"
 #include "Classes/Team/Role.h"
 #include "Classes/World/BricklePlatForm.h"
+#include "Classes/World/PlatForm.h"
 #include "Classes/World/RotatePlatForm.h"
 #include "Classes/World/SegmentControler.h"
 #include "Classes/World/WalkArea.h"
@@ -95,9 +96,17 @@ bool platformOf(WalkArea* area, BotWorld::Platform& out) {
     return true;
 }
 
+// Every platform kind carries its own tag from birth: the tag is looked at first, since a cast
+// on every node of the shaft is most of what reading the world costs.
+bool mayBeWalkArea(const engine::Node* node) {
+    const int tag = node->getTag();
+    return tag == PlatForm::_TAG || tag == RotatePlatForm::_TAG || tag == BricklePlatForm::_TAG;
+}
+
 void collectPlatforms(engine::Node* node, std::vector<BotWorld::Platform>& out) {
     for (engine::Node* child : node->getChildren()) {
-        if (auto* area = dynamic_cast<WalkArea*>(child)) {
+        auto* area = mayBeWalkArea(child) ? dynamic_cast<WalkArea*>(child) : nullptr;
+        if (area) {
             BotWorld::Platform platform;
             if (platformOf(area, platform))
                 out.push_back(platform);
@@ -293,7 +302,17 @@ int BotWorld::kindImmunityBit(int kind) {
 }
 
 bool BotWorld::read(BotWorld& out) {
+    // A world read every frame keeps its lists' room.
+    std::vector<Platform> platforms = std::move(out.platforms);
+    std::vector<Hazard> hazards = std::move(out.hazards);
+    std::vector<Reward> rewards = std::move(out.rewards);
     out = BotWorld();
+    out.platforms = std::move(platforms);
+    out.hazards = std::move(hazards);
+    out.rewards = std::move(rewards);
+    out.platforms.clear();
+    out.hazards.clear();
+    out.rewards.clear();
     MyRoleControler* team = MainScene::_poRoleControler;
     Role* leader = team ? team->GetLeader() : nullptr;
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
