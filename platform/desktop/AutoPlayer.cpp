@@ -300,12 +300,22 @@ std::size_t AutoPlayer::best(const std::vector<Foresight::Outcome>& outcomes) {
     return best;
 }
 
+const BotWorld* AutoPlayer::frameWorld() {
+    // Nothing the bot does before its touch changes the game, so one read serves the frame.
+    if (worldFrame_ != frame_) {
+        worldFrame_ = frame_;
+        worldRead_ = BotWorld::read(world_);
+    }
+    return worldRead_ ? &world_ : nullptr;
+}
+
 void AutoPlayer::steerCarefully() {
-    BotWorld world;
-    if (!BotWorld::read(world)) {
+    const BotWorld* read = frameWorld();
+    if (!read) {
         hold(Side::None);
         return;
     }
+    const BotWorld& world = *read;
     const bool atChoice =
         foresight_ && stepDone_ && !tail_ && !world.leaderFalling && world.standing() >= 0;
     if (atChoice && depth_ == 0) {
@@ -337,10 +347,12 @@ void AutoPlayer::tally(bool playing) {
         return;
     }
     tallying_ = true;
-    BotWorld world;
-    std::vector<float> xs;
-    std::vector<float> ys;
-    if (!BotWorld::read(world)) {
+    std::vector<float>& xs = roleXs_;
+    std::vector<float>& ys = roleYs_;
+    xs.clear();
+    ys.clear();
+    const BotWorld* world = frameWorld();
+    if (!world) {
         kills_.observe(nullptr, xs, ys);
         return;
     }
@@ -349,7 +361,7 @@ void AutoPlayer::tally(bool playing) {
         xs.push_back(at.x);
         ys.push_back(at.y);
     }
-    kills_.observe(&world, xs, ys);
+    kills_.observe(world, xs, ys);
 }
 
 bool AutoPlayer::playTutorial(MainScene* main) {

@@ -79,6 +79,9 @@ class AutoPlayer {
     double judge();
     void steerAtRandom();
     void tally(bool playing);
+    // The world as it stands before this frame, read once for the tally and the steering;
+    // null when there is no run to read.
+    const BotWorld* frameWorld();
     void hold(Side side);
     // Taps a visible widget found by name below `root`; false when there is none to tap.
     bool tapWidget(engine::Node* root, const char* name);
@@ -103,6 +106,11 @@ class AutoPlayer {
     bool tallying_ = false;
     Side held_ = Side::None;
     long frame_ = 0;
+    BotWorld world_;
+    long worldFrame_ = -1;
+    bool worldRead_ = false;
+    std::vector<float> roleXs_;  // the team's places for the tally, kept for their room
+    std::vector<float> roleYs_;
     long nextTapFrame_ = 0;
     long nextRandomTurn_ = 0;
     bool tapPending_ = false;
