@@ -1,8 +1,6 @@
 #include "tests/Team/TeamFixture.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "Classes/Data/MyPlayerDataMgr.h"
 #include "Classes/Data/MyRoleAchDataMgr.h"
@@ -29,27 +27,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
-namespace {
-
-const char* const STAND_IN_FIGURE = R"({
-  "format": "cryptrail-layout 1",
-  "root": {"name": "Role", "children": [{"name": "body", "size": [56, 84]}]},
-  "timeline": {
-    "fps": 60, "duration": 90,
-    "animations": [{"name": "Stand", "start": 0, "end": 30},
-                   {"name": "Run", "start": 30, "end": 60},
-                   {"name": "Fly", "start": 60, "end": 90}],
-    "tracks": [{"node": "body", "property": "rotation",
-                "keys": [{"frame": 0, "value": 0}, {"frame": 90, "value": 90}]}]
-  }
-})";
-
-}  // namespace
-
 void TeamFixture::SetUp() {
     EngineFixture::SetUp();
     engine::FileUtils::getInstance().setSearchPaths(SEARCH_FOLDERS);
-    WriteStandInFigures();
+    _poFigures = std::make_unique<StandInFigures>(std::vector<std::string>{
+        CSB_DEAD_FIRE, CSB_DEAD_ELECTRIC, CSB_DEAD_CREAM, CSB_DEAD_WEB, CSB_PARTNER_RESCUE});
 
     // The game's start-up order: listeners of equal priority run in registration order.
     MySetUp::GetInstance();
@@ -108,25 +90,7 @@ void TeamFixture::TearDown() {
     Role::POSITION_LEFT_BOUND = -1.0f;
     Role::POSITION_RIGHT_BOUND = -1.0f;
     EngineFixture::TearDown();
-    std::error_code oError;
-    std::filesystem::remove_all(_szFigureDir, oError);
-}
-
-void TeamFixture::WriteStandInFigures() {
-    _szFigureDir = dataDir() + "/figures";
-    engine::FileUtils& roFiles = engine::FileUtils::getInstance();
-    std::vector<std::string> vecPaths = {CSB_DEAD_FIRE, CSB_DEAD_ELECTRIC, CSB_DEAD_CREAM,
-                                         CSB_DEAD_WEB, CSB_PARTNER_RESCUE};
-    for (const auto& roEntry : MyRoleDataMgr::GetInstance()->GetDataMap())
-        vecPaths.push_back(roEntry.second->strPath);
-    for (const std::string& szPath : vecPaths) {
-        if (szPath.empty() || roFiles.isFileExist(szPath))
-            continue;
-        std::filesystem::path oFile = std::filesystem::path(_szFigureDir) / szPath;
-        std::filesystem::create_directories(oFile.parent_path());
-        std::ofstream(oFile) << STAND_IN_FIGURE;
-    }
-    roFiles.addSearchPath(_szFigureDir);
+    _poFigures.reset();
 }
 
 void TeamFixture::ChangeState(GameState eState) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/Frame/MyGameDefine.h"
 #include "engine/math/Vec2.h"
 #include "tests/support/EngineFixture.h"
+#include "tools/common/StandInFigures.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -62,8 +64,7 @@ class TeamFixture : public EngineFixture {
     MyRoleControler* _poControler = nullptr;
 
   private:
-    void WriteStandInFigures();
-    std::string _szFigureDir;
+    std::unique_ptr<StandInFigures> _poFigures;
     engine::EventListenerCustom* _poStateRecorder = nullptr;
     std::vector<int> _vecStates;
 };
