@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <set>
 
 #include "engine/core/Create.h"
@@ -305,13 +304,15 @@ void Timeline::applyFrame(int frame) {
         const TrackDef& track = *bound.track;
         if (track.keys.empty())
             continue;
-        const TrackFrameDef* shownAt = nullptr;
-        std::optional<TrackFrameDef> worked;  // only off the baked frames
-        if (frame >= 0 && static_cast<std::size_t>(frame) < track.frames.size()) {
+        // The baked frame, or (off the baked frames only) one worked out from the keys. Kept
+        // free of any per-track setup: this loop runs for every animated node every step.
+        TrackFrameDef worked;
+        const TrackFrameDef* shownAt;
+        if (static_cast<std::size_t>(frame) < track.frames.size()) {  // a negative frame wraps
             shownAt = &track.frames[static_cast<std::size_t>(frame)];
         } else {
             worked = frameOf(track.keys, frame);
-            shownAt = &*worked;
+            shownAt = &worked;
         }
         const TrackFrameDef& shown = *shownAt;
         const float* v = shown.values;

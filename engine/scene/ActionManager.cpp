@@ -163,6 +163,10 @@ void ActionManager::update(float dt) {
     const std::size_t targetCount = order_.size();
     for (std::size_t t = 0; t < targetCount; ++t) {
         TargetActions* entry = order_[t].get();
+        // Paused targets (nodes off the stage, pooled ones) are most of the list: pass them by
+        // without entering the loop. An action may still pause or drop its own target below.
+        if (entry->dropped || entry->paused)
+            continue;
         const std::size_t actionCount = entry->actions.size();
         for (std::size_t i = 0; i < actionCount; ++i) {
             if (entry->dropped || entry->paused)
