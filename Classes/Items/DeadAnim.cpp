@@ -9,7 +9,7 @@
 #include "Classes/Items/DeadAnim_Fire.h"
 #include "Classes/Items/DeadAnim_Web.h"
 #include "Classes/Items/MyItemZOrder.h"
-#include "engine/layout/LayoutReader.h"
+#include "Classes/Items/OneShotEffect.h"
 
 DeadAnim::DeadAnim() {
     setLocalZOrder(ITEM_Z_ORDER);
@@ -49,26 +49,15 @@ DeadAnim* DeadAnim::create(DeadAnimType eType) {
 bool DeadAnim::InitWithFile(const std::string& szFile) {
     if (!MyItem::Init())
         return false;
-    engine::Node* poNode = engine::LayoutReader::createNode(szFile);
-    engine::Timeline* poTimeline = engine::LayoutReader::createTimeline(szFile);
-    if (!poNode || !poTimeline)
+    engine::Timeline* poTimeline = OneShotEffect::Load(this, szFile);
+    if (!poTimeline)
         return false;
-    addChild(poNode);
     _poTimeline = engine::RefPtr<engine::Timeline>(poTimeline);
-    poTimeline->setLastFrameCallFunc([this]() { ForceDone(); });
-    poNode->runAction(poTimeline);
     return true;
 }
 
 void DeadAnim::UpdateAnim() {
-    if (bInPlay) {
+    if (bInPlay)
         setScale(MyPlayerDataMgr::GetInstance()->_fRoleScale);
-        setVisible(true);
-        if (_poTimeline)
-            _poTimeline->gotoFrameAndPlay(0, false);
-    } else {
-        if (_poTimeline)
-            _poTimeline->pause();
-        setVisible(false);
-    }
+    OneShotEffect::Show(this, _poTimeline.get(), bInPlay);
 }

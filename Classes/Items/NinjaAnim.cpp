@@ -6,7 +6,7 @@
 #include "Classes/Frame/MyDebug.h"
 #include "Classes/Frame/MyGameDefine.h"
 #include "Classes/Items/MyItemZOrder.h"
-#include "engine/layout/LayoutReader.h"
+#include "Classes/Items/OneShotEffect.h"
 
 NinjaAnim::NinjaAnim() {
     setTag(_TAG);
@@ -30,26 +30,15 @@ NinjaAnim* NinjaAnim::create() {
 bool NinjaAnim::Init() {
     if (!MyItem::Init())
         return false;
-    engine::Node* poNode = engine::LayoutReader::createNode(CSB_PARTNER_RESCUE);
-    engine::Timeline* poTimeline = engine::LayoutReader::createTimeline(CSB_PARTNER_RESCUE);
-    if (!poNode || !poTimeline)
+    engine::Timeline* poTimeline = OneShotEffect::Load(this, CSB_PARTNER_RESCUE);
+    if (!poTimeline)
         return false;
-    addChild(poNode);
     _poTimeline = engine::RefPtr<engine::Timeline>(poTimeline);
-    poTimeline->setLastFrameCallFunc([this]() { ForceDone(); });
-    poNode->runAction(poTimeline);
     return true;
 }
 
 void NinjaAnim::UpdateAnim() {
-    if (bInPlay) {
+    if (bInPlay)
         MyAudioDataMgr::GetInstance()->Play(_SOUND_INDEX, false);
-        setVisible(true);
-        if (_poTimeline)
-            _poTimeline->gotoFrameAndPlay(0, false);
-    } else {
-        if (_poTimeline)
-            _poTimeline->pause();
-        setVisible(false);
-    }
+    OneShotEffect::Show(this, _poTimeline.get(), bInPlay);
 }
