@@ -221,25 +221,7 @@ Texture* loadTexture(const std::string& filename, bool decodePixels) {
         logf("image: cannot decode %s (%s)", filename.c_str(), IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        logf("image: cannot convert %s (%s)", filename.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    const int width = rgba->w;
-    const int height = rgba->h;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(&pixels[static_cast<std::size_t>(row) * width * 4], source + row * rgba->pitch,
-                    static_cast<std::size_t>(width) * 4);
-    }
-    SDL_FreeSurface(rgba);
-    Texture* texture = Texture::createWithPixels(width, height, std::move(pixels));
-    if (texture)
-        texture->setSourceName(filename);
-    return texture;
+    return textureFromSurface(decoded, filename, nullptr);
 }
 
 bool savePng(const Texture& texture, const std::string& path) {
